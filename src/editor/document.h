@@ -1,0 +1,25 @@
+// The document in memory: up to 300 lines of up to 49 key codes, and the cursor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "startup/program_state.h"
+
+// Line n of the document; a number above 300 reads as the empty line.
+const LineString& TextLine(std::uint16_t n);
+
+// The line shown on screen row 1.
+std::uint16_t PageTop();
+
+// Assigning a longer text keeps its first 49 key codes.
+void AssignLine(LineString& line, KeyString keys);
+LineString SpacesOf(std::uint8_t n);
+
+// n in decimal, right-aligned in three places; longer numbers are not cut.
+std::string FormatNumber3(std::uint16_t n);
+
+// Opens an empty line at n; the caller has raised LineCount already.
+void ShiftLinesDown(std::uint16_t n);
+// Closes line n; LineCount drops by one unless it is 1.
+void ShiftLinesUp(std::uint16_t n);

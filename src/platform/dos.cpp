@@ -1,0 +1,3 @@
+#include "platform/dos.h"
+
+void RestoreCriticalErrorHandler() {}

@@ -1,0 +1,6 @@
+#include "platform/keyboard_window.h"
+
+#include <SDL.h>
+
+void WindowKeyEvent(const SDL_Event&) {}
+void WindowCloseRequested() {}

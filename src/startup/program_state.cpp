@@ -1,0 +1,3 @@
+#include "startup/program_state.h"
+
+ProgramState State;
