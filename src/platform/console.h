@@ -11,5 +11,9 @@ void ConsoleWriteLine(std::string_view text);
 // The bell: character 7 on the console, and a short beep in the window.
 void Beep();
 
+// Reads a line: echoed as typed, ended by Enter, CR LF written, at most 255
+// characters. At the end of input it gives the empty line.
+std::string ConsoleReadLine();
+
 // Writes without looking at the break request (the run time's own messages).
 void ConsoleWriteRaw(std::string_view text);

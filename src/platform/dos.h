@@ -1,6 +1,49 @@
 // A DOS view of the host: drive letters, backslashes, names in any letter case.
+// Drive C: is the host root; its current directory is the host working directory.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 // Device faults on this host reach the program as the failed result of the operation
 // itself; there is no critical-error vector of the run time's to take back.
 void RestoreCriticalErrorHandler();
+
+// The value of an environment variable (the name compared in upper case), empty when
+// there is none. PATH comes the DOS way: C:\usr\bin;C:\bin;.
+std::string DosGetEnv(std::string_view name);
+
+// Whether the name is that of an existing file (not a directory).
+bool DosFileExists(std::string_view name);
+
+// The current drive letter, upper case ('C').
+char DosCurrentDrive();
+// The current directory of a drive without drive and leading backslash ("WORK\ZYLK"),
+// empty for the root.
+std::string DosCurrentDirectory(char drive);
+
+// The host path that a DOS name stands for: C: dropped, \ turned into /, each
+// component that does not exist as written matched without regard to case;
+// NAME.EXE also finds the running program itself as `name`. A name written the
+// host way works as it is. Empty when the name cannot stand for a host path.
+std::string HostPathOf(std::string_view name);
+
+// A file opened by its DOS name. Results are DOS error numbers, 0 for success.
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();
+
+  int OpenForReading(std::string_view name);
+  // Up to `count` bytes; gives the number read (short at the end) or -(DOS error).
+  long Read(std::uint8_t* buffer, std::size_t count);
+  int Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};

@@ -1,0 +1,27 @@
+// BIOS INT 16h: one queue of (scan code, ASCII code) pairs exactly as the BIOS gives
+// them on a US keyboard, fed by the terminal in the text phase, by the window in the
+// graphics phase, and by the key script.
+#pragma once
+
+#include <cstdint>
+
+struct KeyPair {
+  std::uint8_t Scan = 0;
+  std::uint8_t Ascii = 0;
+  bool operator==(const KeyPair&) const = default;
+};
+
+// Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
+// exit code 2 and a message that names it.
+void LoadKeyScript();
+
+// Function 0: the next pair, waiting for one. The window is brought up to date before
+// the wait. A headless script that has run out ends the run with exit code 124.
+KeyPair BiosReadKey();
+
+// The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
+// {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.
+bool BreakRequested();
+// Acts on a pending break request: the waiting keys are discarded, "^C" and a line end
+// are written and the run ends with exit code 255 (graphics is not closed).
+void ActOnBreak();
