@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "charset/glyph_images.h"
+
 const LineString& TextLine(std::uint16_t n) {
   static const LineString empty;
   return n <= MaxLines ? State.TextLines[n] : empty;
@@ -38,4 +40,37 @@ void ShiftLinesUp(std::uint16_t n) {
   for (std::uint16_t i = n; i < State.LineCount; ++i) State.TextLines[i] = State.TextLines[i + 1];
   State.TextLines[State.LineCount] = {};
   if (State.LineCount != 1) --State.LineCount;
+}
+
+void RedrawCurrentLine() {
+  State.CursorColumn = 1;
+  DrawKeyString(KeysOf(TextLine(State.CurrentLine)));
+}
+
+void RepaintRow(std::uint16_t previous, std::uint16_t now) {
+  State.CursorColumn = 1;
+  LineString blank = SpacesOf(TextLine(previous).Length);
+  DrawKeyString(KeysOf(blank));
+  State.CursorColumn = 1;
+  DrawKeyString(KeysOf(TextLine(now)));
+  State.ScreenRow = U16(State.ScreenRow + 1);
+  State.CursorColumn = 1;
+}
+
+void ClearText(std::uint16_t& savedRow, std::uint16_t& savedColumn) {
+  State.ScreenRow = savedRow;
+  State.CursorColumn = savedColumn;
+  HideCursor();
+  State.CursorColumn = 1;
+  State.CurrentLine = PageTop();
+  State.ScreenRow = 1;
+  for (std::uint16_t i = State.CurrentLine; i < State.CurrentLine + State.PageLines; ++i) {
+    LineString blank = SpacesOf(TextLine(i).Length);
+    DrawKeyString(KeysOf(blank));
+    State.CursorColumn = 1;
+    State.ScreenRow = U16(State.ScreenRow + 1);
+  }
+  for (int n = 0; n <= MaxLines; ++n) State.TextLines[n] = {};
+  State.CurrentLine = State.LineCount = State.CursorColumn = State.ScreenRow = 1;
+  savedRow = savedColumn = 1;
 }

@@ -23,3 +23,12 @@ std::string FormatNumber3(std::uint16_t n);
 void ShiftLinesDown(std::uint16_t n);
 // Closes line n; LineCount drops by one unless it is 1.
 void ShiftLinesUp(std::uint16_t n);
+
+// Draws the current line from column 1; the cells after its end are not touched.
+void RedrawCurrentLine();
+// Blanks the cells of row ScreenRow that line `previous` used, draws line `now` there
+// and steps to the next row.
+void RepaintRow(std::uint16_t previous, std::uint16_t now);
+// Takes the text off the page and empties the document; the cursor's saved place,
+// kept while a prompt holds the row, comes in and goes back as line 1, column 1.
+void ClearText(std::uint16_t& savedRow, std::uint16_t& savedColumn);

@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,13 @@ char DosCurrentDrive() {
 
 std::string DosCurrentDirectory(char drive) {
   return ActiveDosView().CurrentDirectory(drive);
+}
+
+bool DosIsDevice(std::string_view name) {
+  std::string path = HostPathOf(name);
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+         !S_ISDIR(st.st_mode);
 }
 
 DosFile::~DosFile() {

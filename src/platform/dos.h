@@ -24,6 +24,10 @@ char DosCurrentDrive();
 // empty for the root.
 std::string DosCurrentDirectory(char drive);
 
+// Whether the name is that of something other than a file or a directory: a pipe or
+// a device, which the editor does not read documents from.
+bool DosIsDevice(std::string_view name);
+
 // The host path that a DOS name stands for: C: dropped, \ turned into /, each
 // component that does not exist as written matched without regard to case;
 // NAME.EXE also finds the running program itself as `name`. A name written the

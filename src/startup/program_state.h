@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/graphics.h"
+#include "platform/printer.h"
 
 using KeyCode = std::uint8_t;    // a typed key; 32..126 typed, 127 only from a retrieved file
 using GlyphCode = std::uint8_t;  // a glyph of the font, 1..96
@@ -78,6 +80,11 @@ struct ProgramState {
 
   // The cursor's place while a prompt holds the prompt row (the edit loop's).
   std::uint16_t SavedRow = 0, SavedColumn = 0;
+
+  // The bytes of the file being saved; they reach the disk when it is closed.
+  std::vector<std::uint8_t> DocumentFile;
+  // LPT1, open for the whole run.
+  PrinterDevice PrinterStream;
 
   // The second half of an extended key read by ReadKeyChar; 0 when empty.
   std::uint8_t PendingScanCode = 0;

@@ -2,19 +2,33 @@
 
 #include <new>
 
+#include "charset/glyph_font.h"
 #include "charset/layout_tables.h"
+#include "editor/edit_loop.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "screen/adapter.h"
+#include "screen/screen_layout.h"
 #include "startup/program_state.h"
 
 namespace {
 
 void StartUp() {
+  LoadKeyScript();
   RestoreCriticalErrorHandler();
-  State.BlankLine = {};
   State.BlankLine.Keys.fill(' ');
   State.BlankLine.Length = LineWidth;
+  LoadGlyphFont();
   BuildLayoutTables();
+  SelectGraphicsMode();
+  ShowTitleScreen();
+  DrawKeyboardChart();
+  SetTextStyle(SmallFont, HorizDir, 4);
+  DrawLegend();
+  EditLoop();
+  CloseGraph();
   EndProgram(0);
 }
 

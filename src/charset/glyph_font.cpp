@@ -1,0 +1,115 @@
+#include "charset/glyph_font.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr std::string_view ProgramFile = "ZYLK3.EXE";
+constexpr std::string_view FontFile = "zylk3.typ";
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// The directory: asked for once, taken exactly as typed.
+std::string AskFontDirectory() {
+  ConsoleWrite("\a");
+  ConsoleWriteLine("Cannot find path to ZYLK3.TYP file.");
+  ConsoleWrite("Enter complete directory path (i.e., C:\\ZYLK\\ ) : ");
+  return ConsoleReadLine();
+}
+
+}  // namespace
+
+int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font) {
+  for (int g = 1; g <= 96; ++g) {
+    std::size_t start = static_cast<std::size_t>(g - 1) * sizeof(GlyphRecord);
+    if (bytes.size() < start + sizeof(GlyphRecord)) return g;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), sizeof(GlyphRecord),
+                font[g].begin());
+  }
+  return 0;
+}
+
+std::string FindProgramFile(std::string_view path) {
+  if (DosFileExists(ProgramFile)) return std::string(ProgramFile);
+  // Entries are separated by semicolons; an empty one stands for the root.
+  while (!path.empty()) {
+    std::size_t end = std::min(path.find(';'), path.size());
+    std::string candidate(path.substr(0, end));
+    if (candidate.empty() || (candidate.back() != '\\' && candidate.back() != ':'))
+      candidate += '\\';
+    candidate += ProgramFile;
+    if (DosFileExists(candidate)) return candidate;
+    path.remove_prefix(std::min(end + 1, path.size()));
+  }
+  return "";
+}
+
+std::string AbsoluteName(std::string_view name) {
+  char drive = DosCurrentDrive();
+  if (name.size() >= 2 && name[1] == ':') {
+    drive = Upper(name[0]);
+    name.remove_prefix(2);
+  }
+  std::string full(name);
+  if (full.empty() || full[0] != '\\') {
+    std::string dir = DosCurrentDirectory(drive);
+    full = "\\" + (dir.empty() ? "" : dir + "\\") + full;
+  }
+  // Rebuild the components, dropping "." and letting ".." take off the one before it.
+  std::vector<std::string> parts;
+  std::size_t start = 1;
+  while (start <= full.size()) {
+    std::size_t end = std::min(full.find('\\', start), full.size());
+    std::string part = full.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result{drive, ':'};
+  for (const std::string& part : parts) result += "\\" + part;
+  if (parts.empty() || full.back() == '\\') result += '\\';
+  std::transform(result.begin(), result.end(), result.begin(), Upper);
+  return result;
+}
+
+void LoadGlyphFont() {
+  std::string found = FindProgramFile(DosGetEnv("PATH"));
+  std::string fontDirectory;
+  if (!found.empty()) {
+    std::string absolute = AbsoluteName(found);
+    fontDirectory = absolute.substr(0, absolute.rfind('\\') + 1);
+  } else {
+    fontDirectory = AskFontDirectory();
+  }
+  std::string name = fontDirectory + std::string(FontFile);
+
+  // Read only: an installed font is normally read-only to its users.
+  DosFile file;
+  if (file.OpenForReading(name) != 0) {
+    ConsoleWrite("\a");
+    ConsoleWriteLine("Cannot find ZYLK3.TYP file.  Aborting program.");
+    EndProgram(1);
+  }
+  std::vector<std::uint8_t> bytes(GlyphFontBytes);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    long n = file.Read(bytes.data() + got, bytes.size() - got);
+    if (n < 0) RunError(static_cast<int>(-n), "reading " + name);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  if (int glyph = ReadGlyphRecords(bytes, State.GlyphFont); glyph != 0)
+    RunError(RunErrorShortRead, "reading glyph " + std::to_string(glyph) + " of " + name);
+  if (int error = file.Close(); error != 0) RunError(error, "closing " + name);
+}

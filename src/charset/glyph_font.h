@@ -1,0 +1,26 @@
+// The glyph font file "zylk3.typ": 96 records of 15 bytes, found beside the program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "startup/program_state.h"
+
+using GlyphFontRecords = RangeArray<GlyphRecord, 1, 96>;
+constexpr std::size_t GlyphFontBytes = 96 * sizeof(GlyphRecord);
+
+// Fills `font` from the file's bytes, record g becoming glyph g; bytes past the 96th
+// record are ignored. Gives 0, or the glyph whose record the bytes do not complete.
+int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font);
+
+// "ZYLK3.EXE" in the current directory, then along the DOS path; empty when absent.
+std::string FindProgramFile(std::string_view path);
+// The name made absolute: drive, root, current directory, "." and ".." worked out,
+// all in upper case.
+std::string AbsoluteName(std::string_view name);
+
+// Finds the font file (asking for its directory when the program cannot find
+// itself) and loads GlyphFont, or ends the run.
+void LoadGlyphFont();

@@ -1,0 +1,25 @@
+#include "editor/keyboard.h"
+
+#include "startup/program_state.h"
+
+KeyPair ReadKeyCodes() {
+  return BiosReadKey();
+}
+
+std::uint8_t ReadKeyChar() {
+  std::uint8_t c;
+  if (State.PendingScanCode != 0) {
+    c = State.PendingScanCode;
+    State.PendingScanCode = 0;
+  } else {
+    KeyPair key = BiosReadKey();
+    if (key.Ascii != 0) {
+      c = key.Ascii;
+    } else {
+      State.PendingScanCode = key.Scan;
+      c = key.Scan == 0 ? 3 : 0;
+    }
+  }
+  if (BreakRequested()) ActOnBreak();
+  return c;
+}

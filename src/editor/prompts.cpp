@@ -1,0 +1,114 @@
+#include "editor/prompts.h"
+
+#include "charset/glyph_images.h"
+#include "editor/keyboard.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "screen/screen_layout.h"
+#include "startup/program_state.h"
+
+namespace {
+
+constexpr std::size_t MaxEntry = 255;
+
+// Draws the caret behind the entry and comes back to its place.
+void DrawCaret(int x, int y) {
+  OutText("_");
+  MoveTo(x, y);
+}
+
+void EraseCaret(int ink, int x, int y) {
+  SetColor(0);
+  OutText("_");
+  SetColor(ink);
+  MoveTo(x, y);
+}
+
+}  // namespace
+
+std::uint16_t PromptRow() {
+  return U16(State.LegendOffset + 22);
+}
+int PromptOriginX() {
+  return 0;
+}
+int PromptOriginY() {
+  return (State.LegendOffset + 21) * State.CellHeight - 1;
+}
+
+void ClearPromptRow() {
+  State.CursorColumn = 1;
+  State.ScreenRow = PromptRow();
+  DrawKeyString(KeysOf(State.BlankLine));
+}
+
+void OpenPrompt() {
+  State.SavedRow = State.ScreenRow;
+  State.SavedColumn = State.CursorColumn;
+  ClearPromptRow();
+  MoveTo(PromptOriginX(), PromptOriginY());
+}
+
+void ClosePrompt() {
+  ClearPromptRow();
+  DrawLegend();
+  PutImage(16 * State.CellWidth, (State.LegendOffset + 21) * State.CellHeight, State.ChartImage,
+           CopyPut);
+  State.ScreenRow = State.SavedRow;
+  State.CursorColumn = State.SavedColumn;
+}
+
+void ShowPromptText(std::string_view text) {
+  ClearPromptRow();
+  MoveTo(PromptOriginX(), PromptOriginY());
+  OutText(text.substr(0, MaxEntry));
+}
+
+char AskYesNo() {
+  std::uint8_t answer = 'x';
+  while (answer != 'N' && answer != 'Y') {
+    answer = ReadKeyChar();
+    if (answer >= 'a' && answer <= 'z') answer = static_cast<std::uint8_t>(answer - 32);
+  }
+  return static_cast<char>(answer);
+}
+
+std::string InputLine() {
+  std::string entry;
+  std::uint8_t last = ' ';
+  const int ink = GetColor();
+  int x = GetX(), y = GetY();
+  DrawCaret(x, y);
+  while (last != 13) {
+    last = ReadKeyChar();
+    if (last >= 32) {
+      if (entry.size() == MaxEntry) {  // the entry is full: refused like a full line
+        Beep();
+        continue;
+      }
+      EraseCaret(ink, x, y);
+      OutText(std::string(1, static_cast<char>(last)));
+      x = GetX();
+      y = GetY();
+      DrawCaret(x, y);
+      entry += static_cast<char>(last);
+    } else if (last == 8 && !entry.empty()) {
+      std::string removed(1, entry.back());
+      entry.pop_back();
+      SetColor(0);
+      MoveRel(-TextWidth(removed), 0);
+      x = GetX();
+      y = GetY();
+      OutText(removed + "_");
+      MoveTo(x, y);
+      SetColor(ink);
+      DrawCaret(x, y);
+    }
+  }
+  EraseCaret(ink, x, y);
+  return entry;
+}
+
+void WaitAnyKey() {
+  ReadKeyChar();
+}

@@ -1,0 +1,96 @@
+#include "output/printing.h"
+
+#include <algorithm>
+#include <span>
+
+#include "editor/document.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr std::uint8_t LineEnd[] = {13, 10};
+
+void Send(std::span<const std::uint8_t> bytes) {
+  State.PrinterStream.Write(bytes);
+}
+
+void SendText(std::string_view text) {
+  Send(KeysOf(text));
+}
+
+void SendSpaces(std::size_t n) {
+  static constexpr std::uint8_t spaces[18] = {32, 32, 32, 32, 32, 32, 32, 32, 32,
+                                              32, 32, 32, 32, 32, 32, 32, 32, 32};
+  Send(std::span(spaces, n));
+}
+
+// The end of a print: the bell when the printer did not take all of it.
+void EndPrint() {
+  if (!State.PrinterStream.EndJob()) Beep();
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g) {
+  std::array<std::uint8_t, 16> command{27, 76, 12, 0};
+  std::copy_n(State.GlyphFont[g].begin() + 2, 12, command.begin() + 4);
+  return command;
+}
+
+// Four bytes of command and then each column as a write of its own, as the printer
+// device has always been fed.
+void PrintGlyph(PrinterDevice& stream, GlyphCode g) {
+  std::array<std::uint8_t, 16> command = GlyphCommand(g);
+  stream.Write(std::span(command).first(4));
+  for (std::size_t i = 4; i < command.size(); ++i) stream.Write(std::span(command).subspan(i, 1));
+}
+
+void PrintGlyph(std::vector<std::uint8_t>& stream, GlyphCode g) {
+  std::array<std::uint8_t, 16> command = GlyphCommand(g);
+  stream.insert(stream.end(), command.begin(), command.end());
+}
+
+void PrintDocumentLine(std::uint16_t n) {
+  SendSpaces(13);
+  for (KeyCode k : KeysOf(TextLine(n))) PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
+  Send(LineEnd);
+  if (n % 60 == 0)
+    for (int i = 0; i < 6; ++i) Send(LineEnd);
+}
+
+void WritePrinterCodeLine(std::uint16_t n) {
+  for (KeyCode k : KeysOf(TextLine(n))) PrintGlyph(State.DocumentFile, State.KeyToGlyph[k]);
+  State.DocumentFile.insert(State.DocumentFile.end(), std::begin(LineEnd), std::end(LineEnd));
+}
+
+void PrintChartRow(std::string_view row) {
+  SendSpaces(18);
+  for (KeyCode k : KeysOf(row.substr(0, LineWidth)))
+    PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
+  Send(LineEnd);
+}
+
+void PrintDocument() {
+  for (std::uint16_t n = 1; n <= State.LineCount && !State.PrinterStream.Failed(); ++n)
+    PrintDocumentLine(n);
+  EndPrint();
+}
+
+void PrintKeyboardChart() {
+  SendText("               Cyrillic (Russian) Font Keyboard Equivalents");
+  Send(LineEnd);
+  Send(LineEnd);
+  PrintChartRow("  ~ ! @ # $ % ^ & * ( ) _ +");
+  PrintChartRow("  ` 1 2 3 4 5 6 7 8 9 0 - =");
+  Send(LineEnd);
+  PrintChartRow("     Q W E R T Y U I O P { }");
+  PrintChartRow("     q w e r t y u i o p [ ]");
+  Send(LineEnd);
+  PrintChartRow("      A S D F G H J K L : \"");
+  PrintChartRow("      a s d f g h j k l ; '");
+  Send(LineEnd);
+  PrintChartRow("       Z X C V B N M < > ?  |");
+  PrintChartRow("       z x c v b n m , . /  \\");
+  for (int i = 0; i < 3; ++i) Send(LineEnd);
+  EndPrint();
+}

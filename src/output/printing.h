@@ -1,0 +1,25 @@
+// Printing on LPT1: every character goes out as an ESC/P bit image of its glyph.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer.h"
+#include "startup/program_state.h"
+
+// ESC "L" 12 0 and the glyph's 12 dot columns: one glyph as the printer takes it.
+std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g);
+
+void PrintGlyph(PrinterDevice& stream, GlyphCode g);
+void PrintGlyph(std::vector<std::uint8_t>& stream, GlyphCode g);
+
+void PrintDocumentLine(std::uint16_t n);
+void WritePrinterCodeLine(std::uint16_t n);
+void PrintChartRow(std::string_view row);
+
+// F6 and F9: no prompt, nothing on the screen changes. A print that the printer
+// refuses ends with the bell.
+void PrintDocument();
+void PrintKeyboardChart();

@@ -1,0 +1,19 @@
+// Saving a file so that a failure never destroys what was there before.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+enum class SaveResult {
+  Saved,
+  CannotCreate,  // no such directory, a bad name, a file the user may not write
+  WriteFailed,   // the bytes did not all reach the disk; an old file is untouched
+};
+
+// Writes `bytes` as the file of that DOS name. A regular file (or none yet) is written
+// to a new file beside it, flushed, and renamed into its place once every byte is on
+// disk; the old file keeps its permission bits, and a symbolic link keeps pointing to
+// the replaced file. A device, a pipe, a file with other hard links or one in a
+// directory where no new file can be made is written in place.
+SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);

@@ -1,0 +1,68 @@
+#include "screen/screen_layout.h"
+
+#include <string_view>
+
+#include "charset/glyph_images.h"
+#include "editor/keyboard.h"
+#include "platform/graphics.h"
+#include "startup/program_state.h"
+
+namespace {
+
+void DrawKeysAt(std::uint16_t row, std::uint16_t column, std::string_view keys) {
+  State.ScreenRow = row;
+  State.CursorColumn = column;
+  DrawKeyString(KeysOf(keys));
+}
+
+}  // namespace
+
+void ShowTitleScreen() {
+  OutTextXY(0, 0, "ZYLKA WORD PROCESSOR");
+  OutTextXY(20, 12, "Acoustic-Visual Keyboard Layout.  See ZYLK3.DOC file.");
+  MoveTo(0, 3 * State.CellHeight);
+  OutText("Cyrillic (Russian) Font : ");
+  BuildGlyphImages();
+  MoveTo(10 * State.CellWidth, 16 * State.CellHeight);
+  OutText("Press any key to proceed .. ");
+  DrawKeysAt(19, 10, "{ojaly'cta hajat= kho[ky .. ");
+  ShowCursor();
+  ReadKeyChar();
+}
+
+void DrawKeyboardChart() {
+  const std::uint16_t offset = State.LegendOffset;
+  ClearDevice();
+  SetColor(State.LegendColor);
+  int y = (offset + 17) * State.CellHeight - 3;
+  Line(0, y, 49 * State.CellWidth, y);
+  DrawKeysAt(U16(offset + 18), 11, "    ! @ # $ % ^ & * ( )");
+  DrawKeysAt(U16(offset + 19), 11, "  ~ 1 2 3 4 5 6 7 8 9 0 _ +");
+  DrawKeysAt(U16(offset + 20), 14, "  Q W E R T Y U I O P { }");
+  DrawKeysAt(U16(offset + 21), 15, "  A S D F G H J K L : \"");
+  DrawKeysAt(U16(offset + 22), 16, "  Z X C V B N M ,<.>/? |\\");
+  int x1 = 16 * State.CellWidth, y1 = (offset + 21) * State.CellHeight;
+  int x2 = 40 * State.CellWidth, y2 = (offset + 22) * State.CellHeight;
+  State.ChartImageSize = ImageSize(x1, y1, x2, y2);
+  State.ChartImage.assign(State.ChartImageSize, 0);
+  GetImage(x1, y1, x2, y2, State.ChartImage);
+}
+
+void DrawLegend() {
+  constexpr std::string_view left[] = {"F1=Clear Line", "F2=Delete Line", "F3=Insert Line Up",
+                                       "F4=Clear Text", "ENTER=Insert Line Down"};
+  constexpr std::string_view right[] = {"F6=Print Text", "F7=Save Text", "F8=Retr.Text",
+                                        "F9=Print Font", "ESC=quit"};
+  SetColor(State.LegendColor);
+  for (int i = 0; i < 5; ++i)
+    OutTextXY(1, (State.LegendOffset + 17 + i) * State.CellHeight, left[i]);
+  for (int i = 0; i < 5; ++i)
+    OutTextXY(41 * State.CellWidth, (State.LegendOffset + 17 + i) * State.CellHeight, right[i]);
+  SetColor(State.GlyphColor);
+}
+
+void ShowInsertIndicator(bool insertOff) {
+  SetColor(insertOff ? 0 : State.StatusColor);
+  OutTextXY(47 * State.CellWidth + 1, (State.LegendOffset + 17) * State.CellHeight, "INS");
+  SetColor(State.LegendColor);
+}

@@ -1,0 +1,35 @@
+// Runs the built program as a user would, headless, and collects what it did.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int ExitCode = -1;
+  std::string Stdout, Stderr;
+};
+
+struct RunOptions {
+  std::map<std::string, std::string> Env;  // added to a clean environment
+  std::string Directory;                   // where it runs; the build directory if empty
+  std::string Program;                     // the executable; build/zylk3 if empty
+  std::vector<std::string> Args;
+};
+
+RunResult RunProgram(const RunOptions& options);
+
+// The build directory (where zylk3 and zylk3.typ lie) and a fresh scratch directory.
+std::string BuildDir();
+std::string ScratchDir();
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// A PNG read back: width, height and 0xRRGGBB per pixel.
+struct Picture {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;
+  std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
+};
+Picture ReadPng(const std::string& path);

@@ -1,0 +1,60 @@
+// The editor on a headless screen, driven by a key script, as a user would drive it.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "captured_output.h"
+#include "editor/document.h"
+#include "editor/edit_loop.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "screen/screen_layout.h"
+#include "screen_fixture.h"
+
+// The main screen as start-up leaves it for the edit loop.
+inline void StartMainScreen(const ScreenSettings& s) {
+  StartScreen(s);
+  DrawKeyboardChart();
+  SetTextStyle(SmallFont, HorizDir, 4);
+  DrawLegend();
+}
+
+struct EditRun {
+  int ExitCode = -1;
+  int Bells = 0;
+  std::string Output;
+};
+
+// Runs the edit loop on the keys of `script` until they run out (or the user quits).
+inline EditRun RunEditLoop(const std::string& script) {
+  setenv("ZYLK3_KEYS", script.c_str(), 1);
+  LoadKeyScript();
+  EditRun run;
+  CapturedOutput output;
+  try {
+    EditLoop();
+    run.ExitCode = 0;
+  } catch (const ProgramEnd& end) {
+    run.ExitCode = end.Code;
+  }
+  run.Output = output.Text();
+  for (char c : run.Output) run.Bells += c == '\a';
+  return run;
+}
+
+inline std::vector<std::string> DocumentLines() {
+  std::vector<std::string> lines;
+  for (std::uint16_t n = 1; n <= State.LineCount; ++n) {
+    const LineString& l = TextLine(n);
+    lines.emplace_back(reinterpret_cast<const char*>(l.Keys.data()), l.Length);
+  }
+  return lines;
+}
+
+inline std::string Repeat(int n, const std::string& keys) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += keys;
+  return s;
+}

@@ -1,0 +1,114 @@
+#include "screen/screen_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "screen_fixture.h"
+
+namespace {
+
+class KeyboardChart : public ::testing::TestWithParam<ScreenSettings> {
+ protected:
+  void SetUp() override {
+    StartScreen(GetParam());
+    DrawKeyboardChart();
+  }
+};
+
+TEST_P(KeyboardChart, PutsEachKeysGlyphInItsColumn) {
+  const std::uint16_t o = State.LegendOffset;
+  struct Row {
+    std::uint16_t row, firstColumn;
+    std::string_view keys;  // from the first column on, spaces included
+  } rows[] = {{18, 11, "    ! @ # $ % ^ & * ( )"},
+              {19, 11, "  ~ 1 2 3 4 5 6 7 8 9 0 _ +"},
+              {20, 14, "  Q W E R T Y U I O P { }"},
+              {21, 15, "  A S D F G H J K L : \""},
+              {22, 16, "  Z X C V B N M ,<.>/? |\\"}};
+  for (const Row& r : rows)
+    for (std::size_t i = 0; i < r.keys.size(); ++i) {
+      auto column = static_cast<std::uint16_t>(r.firstColumn + i);
+      auto key = static_cast<KeyCode>(r.keys[i]);
+      EXPECT_TRUE(CellShowsGlyph(column, static_cast<std::uint16_t>(o + r.row),
+                                 State.KeyToGlyph[key], State.GlyphColor))
+          << "row " << r.row << " column " << column;
+    }
+  // The staggered keys: "!" over "1" in column 15, Q 16, A 17, Z 18; the last keys.
+  EXPECT_TRUE(CellShowsGlyph(15, U16(o + 18), State.KeyToGlyph['!'], State.GlyphColor));
+  EXPECT_TRUE(CellShowsGlyph(15, U16(o + 19), State.KeyToGlyph['1'], State.GlyphColor));
+  EXPECT_TRUE(CellShowsGlyph(18, U16(o + 22), State.KeyToGlyph['Z'], State.GlyphColor));
+  EXPECT_TRUE(CellShowsGlyph(40, U16(o + 22), State.KeyToGlyph['\\'], State.GlyphColor));
+  EXPECT_EQ(State.CursorColumn, 41);
+  EXPECT_EQ(State.ScreenRow, o + 22);
+}
+
+TEST_P(KeyboardChart, DrawsTheSeparatorBelowThePage) {
+  int y = (State.LegendOffset + 17) * State.CellHeight - 3;
+  for (int x = 0; x <= 49 * State.CellWidth; ++x) ASSERT_EQ(GetPixel(x, y), State.LegendColor) << x;
+  EXPECT_EQ(GetPixel(49 * State.CellWidth + 1, y), 0);
+  EXPECT_EQ(GetPixel(5, y - 1), 0);
+  EXPECT_EQ(GetPixel(5, y + 1), 0);
+  EXPECT_GT(y, State.PageLines * State.CellHeight);  // below the lowest pixel of the page
+}
+
+TEST_P(KeyboardChart, SavesThePromptRowsChartCells) {
+  const int x1 = 16 * State.CellWidth, y1 = (State.LegendOffset + 21) * State.CellHeight;
+  const int w = 24 * State.CellWidth + 1, h = State.CellHeight + 1;
+  ASSERT_EQ(State.ChartImageSize, 4 + w * h);
+  const ImageBuffer& image = State.ChartImage;
+  EXPECT_EQ(image[0] + 256 * image[1] + 1, w);
+  EXPECT_EQ(image[2] + 256 * image[3] + 1, h);
+  for (int v = 0; v < h; ++v)
+    for (int u = 0; u < w; ++u)
+      ASSERT_EQ(image[static_cast<std::size_t>(4 + v * w + u)], GetPixel(x1 + u, y1 + v));
+  // Put back over a blanked row, it brings the keys of columns 17..40 back.
+  ImageBuffer saved = image;
+  State.CursorColumn = 1;
+  DrawKeyString(KeysOf(State.BlankLine));
+  PutImage(x1, y1, saved, CopyPut);
+  EXPECT_TRUE(
+      CellShowsGlyph(18, U16(State.LegendOffset + 22), State.KeyToGlyph['Z'], State.GlyphColor));
+  EXPECT_TRUE(
+      CellShowsGlyph(40, U16(State.LegendOffset + 22), State.KeyToGlyph['\\'], State.GlyphColor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, KeyboardChart,
+                         ::testing::Values(Vga16, Vga32, Ega16, Cga, Herc));
+
+TEST(SeparatorLine, LiesAt150And294OnNinePixelCells) {
+  StartScreen(Vga16);
+  DrawKeyboardChart();
+  EXPECT_EQ(GetPixel(100, 150), 2);
+  StartScreen(Vga32);
+  DrawKeyboardChart();
+  EXPECT_EQ(GetPixel(100, 294), 2);
+  EXPECT_EQ(GetPixel(100, 150), 0);
+}
+
+TEST(InsertIndicator, ErasesExactlyWhatItDrew) {
+  StartScreen(Vga16);
+  DrawKeyboardChart();
+  SetTextStyle(SmallFont, HorizDir, 4);
+  DrawLegend();
+  const std::vector<std::uint8_t> before = Screen().Pixels();
+  ShowInsertIndicator(true);  // not shown: nothing changes
+  EXPECT_EQ(Screen().Pixels(), before);
+  ShowInsertIndicator(false);
+  EXPECT_NE(Screen().Pixels(), before);
+  EXPECT_EQ(GetColor(), State.LegendColor);
+  ShowInsertIndicator(false);  // shown again: the same pixels
+  ShowInsertIndicator(true);
+  EXPECT_EQ(Screen().Pixels(), before);
+}
+
+TEST(Legend, LeavesTheGlyphColourCurrent) {
+  StartScreen(Ega16);
+  SetTextStyle(SmallFont, HorizDir, 4);
+  DrawLegend();
+  EXPECT_EQ(GetColor(), State.GlyphColor);
+}
+
+}  // namespace
