@@ -1,0 +1,180 @@
+#include "charset/glyph_font.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "captured_output.h"
+#include "platform/dos.h"
+#include "platform/fake_dos_view.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+
+namespace {
+
+// A font file whose record g holds g in every byte, `size` bytes long.
+std::string FontBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i / 15 + 1);
+  return bytes;
+}
+
+TEST(ReadGlyphRecords, TakesExactly96RecordsInOrder) {
+  struct Case {
+    std::size_t size;
+    int failedGlyph;
+  } cases[] = {{1440, 0}, {1441, 0}, {3000, 0}, {1439, 96}, {15, 2}, {0, 1}};
+  for (const Case& c : cases) {
+    std::string bytes = FontBytes(c.size);
+    GlyphFontRecords font{};
+    EXPECT_EQ(ReadGlyphRecords(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), font),
+              c.failedGlyph)
+        << c.size;
+    if (c.failedGlyph == 0) {
+      EXPECT_EQ(font[1][0], 1);
+      EXPECT_EQ(font[96][14], 96);
+    }
+  }
+}
+
+struct SearchCase {
+  const char* name;
+  const char* directory;  // current directory of C:
+  const char* path;       // nullptr: no PATH at all
+  const char* program;    // where ZYLK3.EXE lies
+  const char* fontDirectory;
+};
+
+class ProgramSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(ProgramSearch, FindsTheProgramAndItsDirectory) {
+  const SearchCase& c = GetParam();
+  FakeDosView dos;
+  dos.Directory = c.directory;
+  if (c.path) dos.Environment["PATH"] = c.path;
+  dos.AddFile(c.program, "");
+  ScopedDosView scoped(dos);
+  std::string found = FindProgramFile(DosGetEnv("PATH"));
+  ASSERT_FALSE(found.empty());
+  std::string absolute = AbsoluteName(found);
+  EXPECT_EQ(absolute.substr(0, absolute.rfind('\\') + 1), c.fontDirectory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ProgramSearch,
+    ::testing::Values(SearchCase{"current_directory_without_PATH", "ZYLK", nullptr, "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"the_root", "", nullptr, "C:\\ZYLK3.EXE", "C:\\"},
+                      SearchCase{"along_PATH", "WORK", "C:\\BIN;C:\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"entry_with_backslash", "WORK", "C:\\ZYLK\\", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"empty_entry_is_the_root", "WORK", "C:\\BIN;;C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
+                      SearchCase{"empty_first_entry", "WORK", ";C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
+                      SearchCase{"relative_entry", "WORK\\SUB", "..\\..\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"dot_entry", "ZYLK", ".", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"lower_case_entry", "WORK", "c:\\zylk\\.\\bin\\..", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+                      SearchCase{"drive_entry", "WORK", "C:", "C:\\WORK\\ZYLK3.EXE", "C:\\WORK\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramSearch, GivesNothingWhenTheProgramIsElsewhere) {
+  FakeDosView dos;
+  dos.Directory = "WORK";
+  dos.Environment["PATH"] = "C:\\BIN;C:\\ZYLK;";
+  dos.AddFile("C:\\ELSE\\ZYLK3.EXE", "");
+  dos.AddFile("C:\\WORK\\ZYLK4.EXE", "");
+  ScopedDosView scoped(dos);
+  EXPECT_EQ(FindProgramFile(DosGetEnv("PATH")), "");
+  EXPECT_EQ(FindProgramFile(""), "");
+}
+
+TEST(AbsoluteName, NeverGoesAboveTheRoot) {
+  FakeDosView dos;
+  dos.Directory = "A\\B";
+  ScopedDosView scoped(dos);
+  EXPECT_EQ(AbsoluteName("..\\..\\..\\X.EXE"), "C:\\X.EXE");
+  EXPECT_EQ(AbsoluteName("d:\\tools\\.\\x.exe"), "D:\\TOOLS\\X.EXE");
+  EXPECT_EQ(AbsoluteName("d:x.exe"), "D:\\X.EXE");
+  EXPECT_EQ(AbsoluteName("x.exe"), "C:\\A\\B\\X.EXE");
+}
+
+// The font loader on a fake machine, answering its question from the key script.
+struct LoadRun {
+  int ExitCode = 0;
+  std::string Output;
+};
+
+LoadRun Load(FakeDosView& dos, const char* keys = "") {
+  ScopedDosView scoped(dos);
+  setenv("ZYLK3_VIDEO", "headless", 1);
+  setenv("ZYLK3_KEYS", keys, 1);
+  LoadKeyScript();
+  State = {};
+  LoadRun run;
+  CapturedOutput output;
+  try {
+    LoadGlyphFont();
+  } catch (const ProgramEnd& end) {
+    run.ExitCode = end.Code;
+  }
+  run.Output = output.Text();
+  return run;
+}
+
+TEST(LoadGlyphFont, LoadsTheFontBesideTheProgramWithoutAWord) {
+  FakeDosView dos;
+  dos.Directory = "WORK";
+  dos.Environment["PATH"] = "C:\\ZYLK";
+  dos.AddFile("C:\\ZYLK\\ZYLK3.EXE", "");
+  dos.AddFile("C:\\ZYLK\\ZYLK3.TYP", FontBytes(1440));
+  LoadRun run = Load(dos);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(State.GlyphFont[96][0], 96);
+}
+
+TEST(LoadGlyphFont, AsksForTheDirectoryWhenTheProgramCannotBeFound) {
+  FakeDosView dos;
+  dos.Directory = "WORK";
+  dos.AddFile("C:\\WORK\\zylk3.typ", FontBytes(1441));
+  LoadRun run = Load(dos, "{Enter}");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output,
+            "\aCannot find path to ZYLK3.TYP file.\r\n"
+            "Enter complete directory path (i.e., C:\\ZYLK\\ ) : \r\n");
+  EXPECT_EQ(State.GlyphFont[1][14], 1);
+}
+
+TEST(LoadGlyphFont, TakesALongTypedDirectoryWhole) {
+  FakeDosView dos;
+  std::string directory = "C:\\" + std::string(70, 'D') + "\\";
+  dos.AddFile(directory + "zylk3.typ", FontBytes(1440));
+  LoadRun run = Load(dos, (directory + "{Enter}").c_str());
+  EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST(LoadGlyphFont, EndsWhenTheFontCannotBeOpened) {
+  FakeDosView dos;
+  dos.AddFile("C:\\ZYLK\\zylk3.typ", FontBytes(1440));
+  // Typed without its backslash the name is C:\ZYLKzylk3.typ, which is not there.
+  LoadRun run = Load(dos, "C:\\ZYLK{Enter}");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Output.find("C:\\ZYLK\r\n\aCannot find ZYLK3.TYP file.  Aborting program.\r\n"), std::string::npos)
+      << run.Output;
+}
+
+TEST(LoadGlyphFont, StopsWithARunTimeErrorOnAShortOrUnreadableFont) {
+  FakeDosView dos;
+  dos.AddFile("C:\\ZYLK3.EXE", "");
+  dos.AddFile("C:\\zylk3.typ", FontBytes(1439));
+  LoadRun run = Load(dos);
+  EXPECT_EQ(run.ExitCode, 100);
+  EXPECT_EQ(run.Output.rfind("Runtime error 100 at ", 0), 0u) << run.Output;
+  FakeDosView unreadable;
+  unreadable.AddFile("C:\\ZYLK3.EXE", "");
+  unreadable.AddUnreadableFile("C:\\zylk3.typ");
+  run = Load(unreadable);
+  EXPECT_EQ(run.ExitCode, 5);
+  EXPECT_EQ(run.Output.rfind("Runtime error 5 at ", 0), 0u) << run.Output;
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "output/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "captured_output.h"
+#include "charset/layout_tables.h"
+#include "e2e/run_program.h"
+#include "screen_fixture.h"
+
+namespace {
+
+std::string Glyph(int g) {
+  std::string command = "\x1bL\x0c";
+  command += '\0';
+  for (int c = 2; c <= 13; ++c) command += static_cast<char>(State.GlyphFont[g][static_cast<std::size_t>(c)]);
+  return command;
+}
+
+std::string GlyphsOf(std::string_view keys) {
+  std::string out;
+  for (char k : keys) out += Glyph(State.KeyToGlyph[static_cast<KeyCode>(k)]);
+  return out;
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    State = {};
+    for (int g = 1; g <= 96; ++g) State.GlyphFont[g] = TestGlyph(g);
+    BuildLayoutTables();
+    printer_ = ScratchDir() + "/printer";
+    setenv("ZYLK3_PRINTER", printer_.c_str(), 1);
+  }
+  void TearDown() override { unsetenv("ZYLK3_PRINTER"); }
+
+  void Document(std::initializer_list<std::string_view> lines) {
+    std::uint16_t n = 0;
+    for (std::string_view line : lines) {
+      ++n;
+      for (char c : line) State.TextLines[n].Keys[State.TextLines[n].Length++] = static_cast<KeyCode>(c);
+    }
+    State.LineCount = n;
+  }
+  std::string Printed() {
+    State.PrinterStream.Close();
+    return ReadFile(printer_);
+  }
+  std::string printer_;
+};
+
+TEST_F(Printing, AGlyphIsEscLTwelveColumns) {
+  std::array<std::uint8_t, 16> command = GlyphCommand(33);
+  EXPECT_EQ(std::string(command.begin(), command.end()), Glyph(33));
+  EXPECT_EQ(command[4], State.GlyphFont[33][2]);
+  EXPECT_EQ(command[15], State.GlyphFont[33][13]);
+}
+
+TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
+  std::string full(49, 'q');
+  Document({"", "A b", full, "\x7f"});
+  PrintDocument();
+  // A space is glyph 77's bit image; only the margin is printer spaces.
+  std::string margin(13, ' ');
+  std::string expected = margin + "\r\n" + margin + GlyphsOf("A b") + "\r\n" + margin + GlyphsOf(full) + "\r\n" +
+                         margin + Glyph(CursorGlyph) + "\r\n";
+  std::string printed = Printed();
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(margin.size() + 49 * 16 + 2, 799u);
+}
+
+TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
+  auto lineEnd = [](int n) { return std::string(13, ' ') + "\r\n" + (n % 60 == 0 ? "\r\n\r\n\r\n\r\n\r\n\r\n" : ""); };
+  for (int count : {60, 61, 120}) {
+    State.TextLines = {};
+    State.LineCount = static_cast<std::uint16_t>(count);
+    std::string expected;
+    for (int n = 1; n <= count; ++n) expected += lineEnd(n);
+    PrintDocument();
+    EXPECT_EQ(Printed(), expected) << count;
+    WriteFile(printer_, "");
+  }
+}
+
+TEST_F(Printing, TheChartSheet) {
+  PrintKeyboardChart();
+  auto row = [](std::string_view keys) { return std::string(18, ' ') + GlyphsOf(keys) + "\r\n"; };
+  std::string expected = "               Cyrillic (Russian) Font Keyboard Equivalents\r\n\r\n" +
+                         row("  ~ ! @ # $ % ^ & * ( ) _ +") + row("  ` 1 2 3 4 5 6 7 8 9 0 - =") + "\r\n" +
+                         row("     Q W E R T Y U I O P { }") + row("     q w e r t y u i o p [ ]") + "\r\n" +
+                         row("      A S D F G H J K L : \"") + row("      a s d f g h j k l ; '") + "\r\n" +
+                         row("       Z X C V B N M < > ?  |") + row("       z x c v b n m , . /  \\") + "\r\n\r\n\r\n";
+  EXPECT_EQ(Printed(), expected);
+}
+
+TEST_F(Printing, APrinterCodeLineHasNoMarginAndNoPageGap) {
+  Document({"ab", ""});
+  State.LineCount = 60;
+  for (std::uint16_t n = 1; n <= State.LineCount; ++n) WritePrinterCodeLine(n);
+  std::string expected = GlyphsOf("ab") + "\r\n";
+  for (int n = 2; n <= 60; ++n) expected += "\r\n";
+  EXPECT_EQ(std::string(State.DocumentFile.begin(), State.DocumentFile.end()), expected);
+}
+
+TEST_F(Printing, APrinterFileIsAppendedTo) {
+  WriteFile(printer_, "before");
+  Document({"a"});
+  PrintDocument();
+  PrintDocument();
+  std::string line = std::string(13, ' ') + GlyphsOf("a") + "\r\n";
+  EXPECT_EQ(Printed(), "before" + line + line);
+}
+
+TEST_F(Printing, APipeTakesEachPrintAsAJob) {
+  std::string jobs = printer_ + ".jobs";
+  std::string setting = "|cat >> " + printer_ + "; echo job >> " + jobs;
+  setenv("ZYLK3_PRINTER", setting.c_str(), 1);
+  Document({"ab"});
+  CapturedOutput output;
+  PrintDocument();
+  PrintKeyboardChart();
+  EXPECT_EQ(output.Bells(), 0);
+  EXPECT_EQ(ReadFile(jobs), "job\njob\n");
+  EXPECT_EQ(ReadFile(printer_).substr(0, 13 + 32 + 2), std::string(13, ' ') + GlyphsOf("ab") + "\r\n");
+}
+
+TEST_F(Printing, AFailedPrintEndsWithTheBell) {
+  Document({"abc"});
+  for (const char* setting : {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
+    setenv("ZYLK3_PRINTER", setting, 1);
+    State.PrinterStream = PrinterDevice{};
+    CapturedOutput output;
+    PrintDocument();
+    EXPECT_EQ(output.Bells(), 1) << setting;
+  }
+}
+
+}  // namespace
