@@ -15,7 +15,8 @@ namespace {
 std::string Glyph(int g) {
   std::string command = "\x1bL\x0c";
   command += '\0';
-  for (int c = 2; c <= 13; ++c) command += static_cast<char>(State.GlyphFont[g][static_cast<std::size_t>(c)]);
+  for (int c = 2; c <= 13; ++c)
+    command += static_cast<char>(State.GlyphFont[g][static_cast<std::size_t>(c)]);
   return command;
 }
 
@@ -40,7 +41,8 @@ class Printing : public ::testing::Test {
     std::uint16_t n = 0;
     for (std::string_view line : lines) {
       ++n;
-      for (char c : line) State.TextLines[n].Keys[State.TextLines[n].Length++] = static_cast<KeyCode>(c);
+      for (char c : line)
+        State.TextLines[n].Keys[State.TextLines[n].Length++] = static_cast<KeyCode>(c);
     }
     State.LineCount = n;
   }
@@ -64,15 +66,17 @@ TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
   PrintDocument();
   // A space is glyph 77's bit image; only the margin is printer spaces.
   std::string margin(13, ' ');
-  std::string expected = margin + "\r\n" + margin + GlyphsOf("A b") + "\r\n" + margin + GlyphsOf(full) + "\r\n" +
-                         margin + Glyph(CursorGlyph) + "\r\n";
+  std::string expected = margin + "\r\n" + margin + GlyphsOf("A b") + "\r\n" + margin +
+                         GlyphsOf(full) + "\r\n" + margin + Glyph(CursorGlyph) + "\r\n";
   std::string printed = Printed();
   EXPECT_EQ(printed, expected);
   EXPECT_EQ(margin.size() + 49 * 16 + 2, 799u);
 }
 
 TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
-  auto lineEnd = [](int n) { return std::string(13, ' ') + "\r\n" + (n % 60 == 0 ? "\r\n\r\n\r\n\r\n\r\n\r\n" : ""); };
+  auto lineEnd = [](int n) {
+    return std::string(13, ' ') + "\r\n" + (n % 60 == 0 ? "\r\n\r\n\r\n\r\n\r\n\r\n" : "");
+  };
   for (int count : {60, 61, 120}) {
     State.TextLines = {};
     State.LineCount = static_cast<std::uint16_t>(count);
@@ -87,11 +91,12 @@ TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
 TEST_F(Printing, TheChartSheet) {
   PrintKeyboardChart();
   auto row = [](std::string_view keys) { return std::string(18, ' ') + GlyphsOf(keys) + "\r\n"; };
-  std::string expected = "               Cyrillic (Russian) Font Keyboard Equivalents\r\n\r\n" +
-                         row("  ~ ! @ # $ % ^ & * ( ) _ +") + row("  ` 1 2 3 4 5 6 7 8 9 0 - =") + "\r\n" +
-                         row("     Q W E R T Y U I O P { }") + row("     q w e r t y u i o p [ ]") + "\r\n" +
-                         row("      A S D F G H J K L : \"") + row("      a s d f g h j k l ; '") + "\r\n" +
-                         row("       Z X C V B N M < > ?  |") + row("       z x c v b n m , . /  \\") + "\r\n\r\n\r\n";
+  std::string expected =
+      "               Cyrillic (Russian) Font Keyboard Equivalents\r\n\r\n" +
+      row("  ~ ! @ # $ % ^ & * ( ) _ +") + row("  ` 1 2 3 4 5 6 7 8 9 0 - =") + "\r\n" +
+      row("     Q W E R T Y U I O P { }") + row("     q w e r t y u i o p [ ]") + "\r\n" +
+      row("      A S D F G H J K L : \"") + row("      a s d f g h j k l ; '") + "\r\n" +
+      row("       Z X C V B N M < > ?  |") + row("       z x c v b n m , . /  \\") + "\r\n\r\n\r\n";
   EXPECT_EQ(Printed(), expected);
 }
 
@@ -123,12 +128,14 @@ TEST_F(Printing, APipeTakesEachPrintAsAJob) {
   PrintKeyboardChart();
   EXPECT_EQ(output.Bells(), 0);
   EXPECT_EQ(ReadFile(jobs), "job\njob\n");
-  EXPECT_EQ(ReadFile(printer_).substr(0, 13 + 32 + 2), std::string(13, ' ') + GlyphsOf("ab") + "\r\n");
+  EXPECT_EQ(ReadFile(printer_).substr(0, 13 + 32 + 2),
+            std::string(13, ' ') + GlyphsOf("ab") + "\r\n");
 }
 
 TEST_F(Printing, AFailedPrintEndsWithTheBell) {
   Document({"abc"});
-  for (const char* setting : {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
+  for (const char* setting :
+       {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
     setenv("ZYLK3_PRINTER", setting, 1);
     State.PrinterStream = PrinterDevice{};
     CapturedOutput output;
