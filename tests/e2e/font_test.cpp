@@ -93,7 +93,9 @@ TEST(FontFile, OfWrongSizesAndModes) {
     options.Program = options.Directory + "/zylk3";
     RunResult run = RunProgram(options);
     EXPECT_EQ(run.ExitCode, c.exitCode) << c.name << ": " << run.Stdout << run.Stderr;
-    if (c.exitCode == 100) EXPECT_EQ(run.Stdout.rfind("Runtime error 100 at ", 0), 0u) << c.name;
+    if (c.exitCode == 100) {
+      EXPECT_EQ(run.Stdout.rfind("Runtime error 100 at ", 0), 0u) << c.name;
+    }
   }
 }
 

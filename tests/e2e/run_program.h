@@ -11,10 +11,10 @@ struct RunResult {
 };
 
 struct RunOptions {
-  std::map<std::string, std::string> Env;  // added to a clean environment
-  std::string Directory;                   // where it runs; the build directory if empty
-  std::string Program;                     // the executable; build/zylk3 if empty
-  std::vector<std::string> Args;
+  std::map<std::string, std::string> Env = {};  // added to a clean environment
+  std::string Directory = {};                   // where it runs; the build directory if empty
+  std::string Program = {};                     // the executable; build/zylk3 if empty
+  std::vector<std::string> Args = {};
 };
 
 RunResult RunProgram(const RunOptions& options);
