@@ -1,7 +1,9 @@
-# Thin wrapper over CMake; everything is built in build/.
+# Thin wrapper over CMake; everything is built in build/ (and build-sanitize/,
+# build-fuzz/ for the checked builds).
 BUILD ?= build
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test
+.PHONY: all deps build run test test-sanitize fuzz
 
 all: build
 
@@ -17,3 +19,15 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure
+
+# The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYLK3_SANITIZE=ON
+	cmake --build build-sanitize
+	cd build-sanitize && ctest --output-on-failure
+
+# Every fuzzer for FUZZ_SECONDS, starting from its seeds in fuzz/corpus/.
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZYLK3_FUZZ=ON
+	cmake --build build-fuzz
+	scripts/fuzz build-fuzz $(FUZZ_SECONDS)

@@ -25,6 +25,8 @@ struct AdapterCase {
   int separatorY;
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
+
 class Adapters : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(Adapters, AskWhatTheyAskAndSwitchToTheirMode) {

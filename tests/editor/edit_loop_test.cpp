@@ -186,6 +186,8 @@ const Scenario Scenarios[] = {
      0},
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class EditLoopScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(EditLoopScenario, EndsWithTheDocumentAndCursorExpected) {
