@@ -3,7 +3,7 @@
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize fuzz
+.PHONY: all deps build run test test-sanitize fuzz package
 
 all: build
 
@@ -31,3 +31,7 @@ fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZYLK3_FUZZ=ON
 	cmake --build build-fuzz
 	scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
+# The Debian package, build/zylk3_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
