@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "charset/layout_tables.h"
+#include "tools/glyph_characters.h"
 
 namespace {
-
-// What glyphs 1..64 show: the capital and small letters in pairs, Й last, no Ё.
-constexpr std::string_view LetterPairs =
-    "АаБбВвГгДдЕеЖжЗзИиКкЛлМмНнОоПпРрСсТтУуФфХхЦцЧчШшЩщЪъЫыЬьЭэЮюЯяЙй";
 
 constexpr char Ink = '#';
 constexpr char NoInk = '.';
@@ -21,11 +18,13 @@ std::string KeyName(KeyCode key) {
   return std::string(1, static_cast<char>(key));
 }
 
+// The art names the characters that a word would not show plainly.
 std::string ShownName(GlyphCode glyph) {
-  // Every letter of the list takes two bytes in UTF-8.
-  if (glyph <= 64) return std::string(LetterPairs.substr(2 * std::size_t{glyph} - 2, 2));
   if (glyph == CursorGlyph) return "cursor";
-  return KeyName(State.GlyphToKey[glyph]);
+  if (GlyphCharacter(glyph) == U' ') return "space";
+  std::string name;
+  AppendUtf8(name, GlyphCharacter(glyph));
+  return name;
 }
 
 bool Skipped(const std::string& line) {

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr std::string_view ProgramFile = "ZYLK3.EXE";
-constexpr std::string_view FontFile = "zylk3.typ";
-
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -36,15 +33,15 @@ int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font
   return 0;
 }
 
-std::string FindProgramFile(std::string_view path) {
-  if (DosFileExists(ProgramFile)) return std::string(ProgramFile);
+std::string FindProgramFile(std::string_view path, std::string_view program) {
+  if (DosFileExists(program)) return std::string(program);
   // Entries are separated by semicolons; an empty one stands for the root.
   while (!path.empty()) {
     std::size_t end = std::min(path.find(';'), path.size());
     std::string candidate(path.substr(0, end));
     if (candidate.empty() || (candidate.back() != '\\' && candidate.back() != ':'))
       candidate += '\\';
-    candidate += ProgramFile;
+    candidate += program;
     if (DosFileExists(candidate)) return candidate;
     path.remove_prefix(std::min(end + 1, path.size()));
   }
@@ -82,15 +79,16 @@ std::string AbsoluteName(std::string_view name) {
   return result;
 }
 
+std::string ProgramDirectory(std::string_view program) {
+  std::string found = FindProgramFile(DosGetEnv("PATH"), program);
+  if (found.empty()) return "";
+  std::string absolute = AbsoluteName(found);
+  return absolute.substr(0, absolute.rfind('\\') + 1);
+}
+
 void LoadGlyphFont() {
-  std::string found = FindProgramFile(DosGetEnv("PATH"));
-  std::string fontDirectory;
-  if (!found.empty()) {
-    std::string absolute = AbsoluteName(found);
-    fontDirectory = absolute.substr(0, absolute.rfind('\\') + 1);
-  } else {
-    fontDirectory = AskFontDirectory();
-  }
+  std::string fontDirectory = ProgramDirectory("ZYLK3.EXE");
+  if (fontDirectory.empty()) fontDirectory = AskFontDirectory();
   std::string name = fontDirectory + std::string(FontFile);
 
   // Read only: an installed font is normally read-only to its users.

@@ -8,6 +8,8 @@
 
 #include "startup/program_state.h"
 
+constexpr std::string_view FontFile = "zylk3.typ";
+
 using GlyphFontRecords = RangeArray<GlyphRecord, 1, 96>;
 constexpr std::size_t GlyphFontBytes = 96 * sizeof(GlyphRecord);
 
@@ -15,11 +17,16 @@ constexpr std::size_t GlyphFontBytes = 96 * sizeof(GlyphRecord);
 // record are ignored. Gives 0, or the glyph whose record the bytes do not complete.
 int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font);
 
-// "ZYLK3.EXE" in the current directory, then along the DOS path; empty when absent.
-std::string FindProgramFile(std::string_view path);
+// The program's file ("ZYLK3.EXE" unless another is named) in the current directory,
+// then along the DOS path; empty when absent.
+std::string FindProgramFile(std::string_view path, std::string_view program = "ZYLK3.EXE");
 // The name made absolute: drive, root, current directory, "." and ".." worked out,
 // all in upper case.
 std::string AbsoluteName(std::string_view name);
+
+// The directory where that search along PATH finds the program: absolute, ending in
+// a backslash. Empty when the program is not found.
+std::string ProgramDirectory(std::string_view program);
 
 // Finds the font file (asking for its directory when the program cannot find
 // itself) and loads GlyphFont, or ends the run.

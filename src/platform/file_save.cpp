@@ -53,6 +53,11 @@ std::string DirectoryOf(const std::string& path) {
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes) {
   std::string path = name.empty() ? "" : HostPathOf(name);
   if (path.empty()) return SaveResult::CannotCreate;
+  return SaveHostFileSafely(path, bytes);
+}
+
+SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes) {
+  if (path.empty()) return SaveResult::CannotCreate;
   struct stat st {};
   bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists) {

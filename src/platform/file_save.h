@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 enum class SaveResult {
@@ -17,3 +18,5 @@ enum class SaveResult {
 // the replaced file. A device, a pipe, a file with other hard links or one in a
 // directory where no new file can be made is written in place.
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);
+// The same for a host path taken exactly as written (the companion tool's output files).
+SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes);

@@ -1,4 +1,5 @@
-// The two text fonts of the graphics library; shared by its source files only.
+// The two text fonts of the graphics library; shared by its source files, and the
+// bitmap font by the companion tool, whose printer preview prints it as its draft font.
 #pragma once
 
 #include <array>

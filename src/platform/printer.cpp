@@ -47,6 +47,7 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     child_ = std::exchange(other.child_, -1);
     failed_ = std::exchange(other.failed_, false);
+    kept_ = std::exchange(other.kept_, nullptr);
   }
   return *this;
 }
@@ -63,6 +64,10 @@ bool PrinterDevice::Open() {
 
 void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
   if (failed_) return;
+  if (kept_) {
+    kept_->insert(kept_->end(), bytes.begin(), bytes.end());
+    return;
+  }
   if (fd_ < 0 && !Open()) {
     failed_ = true;
     return;

@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class PrinterDevice {
  public:
   PrinterDevice() = default;
+  // A device that keeps every byte printed in `bytes` instead, for the companion tool,
+  // which prints a document without a printer.
+  explicit PrinterDevice(std::vector<std::uint8_t>& bytes) : kept_(&bytes) {}
   PrinterDevice(const PrinterDevice&) = delete;
   PrinterDevice& operator=(const PrinterDevice&) = delete;
   // A device put in place of another closes the one it replaces.
@@ -33,4 +37,5 @@ class PrinterDevice {
   int fd_ = -1;
   pid_t child_ = -1;
   bool failed_ = false;
+  std::vector<std::uint8_t>* kept_ = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class Framebuffer;
+
 // Whether a window can be opened (a display is there); says why not on stderr once.
 bool WindowAvailable();
 
@@ -18,7 +20,10 @@ void PresentScreen();
 // the keyboard queue. False when there is no window.
 bool PumpWindowEvents(int timeoutMs);
 
-// Writes the framebuffer as a PNG (EGA palette); false when it cannot.
+// Writes a framebuffer as a PNG (EGA palette), each of its pixels as `scale` by `scale`
+// pixels; false when it cannot.
+bool WritePicture(const Framebuffer& picture, const std::string& path, int scale);
+// Writes the screen as a PNG, one pixel for each of its pixels; false when it cannot.
 bool WriteSnapshot(const std::string& path);
 // The snapshot that ZYLK3_SNAPSHOT asks for, if graphics was switched on.
 void WriteSnapshotSetting();

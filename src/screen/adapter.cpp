@@ -57,16 +57,11 @@ void RegisterLinkedGraphics() {
     if (RegisterBGIfont(font) < 0) EndProgram(StartUpFailed);
 }
 
-void SelectGraphicsMode() {
-  RegisterLinkedGraphics();
-  DetectGraph(State.GraphDriver, State.GraphMode);
-  if (State.GraphDriver < 1) GraphicsNotAdequate();
-  State.LegendOffset = 0;
+bool UseAdapterSettings(std::int16_t driver) {
   const AdapterSettings* settings = nullptr;
   for (const AdapterSettings& s : Settings)
-    if (s.Driver == State.GraphDriver) settings = &s;
-  // No driver serves the other adapters, so for the program they are no graphics.
-  if (!settings) GraphicsNotAdequate();
+    if (s.Driver == driver) settings = &s;
+  if (!settings) return false;
   State.GraphMode = settings->Mode;
   State.GlyphColor = settings->Glyph;
   State.LegendColor = settings->Legend;
@@ -74,6 +69,16 @@ void SelectGraphicsMode() {
   State.StatusColor = settings->Status;
   State.CellWidth = settings->CellWidth;
   State.CellHeight = settings->CellHeight;
+  return true;
+}
+
+void SelectGraphicsMode() {
+  RegisterLinkedGraphics();
+  DetectGraph(State.GraphDriver, State.GraphMode);
+  if (State.GraphDriver < 1) GraphicsNotAdequate();
+  State.LegendOffset = 0;
+  // No driver serves the other adapters, so for the program they are no graphics.
+  if (!UseAdapterSettings(State.GraphDriver)) GraphicsNotAdequate();
   if (State.GraphDriver == EGA) {
     ConsoleWriteLine("Your graphics system has been detected as EGA color.");
     if (WantsThirtyTwoLines()) {

@@ -42,7 +42,11 @@ RunResult RunProgram(const RunOptions& options) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("ZYLK3_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
+    // A variable that the options set is theirs alone: a second entry of the same name
+    // would leave it to each program which of the two it sees.
+    bool replaced = options.Env.count(entry.substr(0, entry.find('='))) != 0;
+    if (entry.rfind("ZYLK3_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && !replaced)
+      env.push_back(entry);
   }
   for (const auto& [name, value] : options.Env) env.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -1,0 +1,139 @@
+// The printer preview's reading of ESC/P streams: where every dot lands, and pages.
+#include "tools/zylk3tool/printer_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/fonts.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int Letter = 1020;  // 8.5 inches of columns
+
+std::vector<std::uint8_t> Bytes(std::string_view s) {
+  return {s.begin(), s.end()};
+}
+
+std::string Image(std::initializer_list<std::uint8_t> columns) {
+  std::string command = "\x1bL";
+  command += static_cast<char>(columns.size() & 0xFF);
+  command += static_cast<char>(columns.size() >> 8);
+  for (std::uint8_t c : columns) command += static_cast<char>(c);
+  return command;
+}
+
+using DotSet = std::set<std::pair<int, int>>;
+
+DotSet DotsOf(const PrintedPage& page) {
+  DotSet dots;
+  for (const PrinterDot& d : page.Dots) dots.insert({d.X, d.Y});
+  return dots;
+}
+
+// The dots of character c printed with the head at (x, y).
+DotSet CharacterDots(unsigned char c, int x, int y) {
+  DotSet dots;
+  const BitmapRows& rows = BitmapGlyph(c);
+  for (int row = 0; row < 8; ++row)
+    for (int column = 0; column < 8; ++column)
+      if (rows[static_cast<std::size_t>(row)] & (0x80 >> column))
+        dots.insert({x + 2 + column, y + row});
+  return dots;
+}
+
+TEST(PrinterInterpreter, ABitImageFiresPinsTopFirstOneColumnApart) {
+  PrintedPages pages = InterpretPrinterStream(Bytes(Image({0x80, 0x01, 0xFF, 0x00, 0x41})), Letter);
+  ASSERT_EQ(pages.Pages.size(), 1u);
+  DotSet expected{{0, 0}, {1, 7}, {4, 1}, {4, 7}};
+  for (int pin = 0; pin < 8; ++pin) expected.insert({2, pin});
+  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+  EXPECT_EQ(pages.Skipped, 0u);
+}
+
+TEST(PrinterInterpreter, TextAndImagesShareTheLineAndTheHead) {
+  // Two margin spaces, a character, an image column; then the next line.
+  std::string stream = "  A" + Image({0x80}) + "\r\n" + Image({0x01}) + "\rB\nC";
+  PrintedPages pages = InterpretPrinterStream(Bytes(stream), Letter);
+  DotSet expected = CharacterDots('A', 24, 0);
+  expected.insert({36, 0});                             // after three characters of 12 columns
+  expected.insert({0, LineRows + 7});                   // CR LF: the left edge, one line down
+  expected.merge(CharacterDots('B', 0, LineRows));      // CR alone went back without a feed
+  expected.merge(CharacterDots('C', 0, 2 * LineRows));  // LF alone returns the head too
+  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+}
+
+TEST(PrinterInterpreter, AFormIsSixtySixLines) {
+  struct Case {
+    std::string stream;
+    std::size_t pages;
+    int inkPage, inkRow;  // where the last "x" prints
+  } cases[] = {
+      {std::string(65, '\n') + "x", 1, 0, 65 * LineRows},
+      {std::string(66, '\n') + "x", 2, 1, 0},
+      {std::string(67, '\n') + "x", 2, 1, LineRows},
+      {"x" + std::string(66, '\n'), 1, 0, 0},  // fed to the next form, nothing on it
+      {"x\f", 1, 0, 0},                        // ejected, nothing after
+      {"x\f\f", 2, 0, 0},                      // a blank sheet ejected too
+      {"\n\n\fx", 2, 1, 0},                    // a form feed starts at the top
+      {"", 1, -1, 0},                          // nothing printed is one blank page
+      {std::string(132, '\n') + "x", 3, 2, 0},
+  };
+  for (const Case& c : cases) {
+    PrintedPages pages = InterpretPrinterStream(Bytes(c.stream), Letter);
+    EXPECT_EQ(pages.Pages.size(), c.pages) << c.stream.size();
+    for (std::size_t p = 0; p < pages.Pages.size(); ++p) {
+      DotSet dots = DotsOf(pages.Pages[p]);
+      if (static_cast<int>(p) == c.inkPage)
+        EXPECT_EQ(dots, CharacterDots('x', 0, c.inkRow)) << c.stream.size();
+      else
+        EXPECT_TRUE(dots.empty()) << c.stream.size() << " page " << p;
+    }
+  }
+}
+
+TEST(PrinterInterpreter, UnknownCodesAreSkippedAndCounted) {
+  struct Case {
+    std::string stream;
+    std::size_t skipped;
+    DotSet dots;
+  } cases[] = {
+      {"\x1b@A", 1, CharacterDots('A', 0, 0)},           // ESC @ and its letter
+      {"\x07\x80\xFF\tA", 4, CharacterDots('A', 0, 0)},  // BEL, 8-bit codes, a tab
+      {"\x1b", 1, {}},
+      {"\x1bL\x05", 1, {}},                             // the count cut off
+      {"\x1bL\x05\x00\x80\x80"s, 1, {{0, 0}, {1, 0}}},  // the image cut off
+      {"\x1b\x33\x18"
+       "A",
+       2, CharacterDots('A', 0, 0)},  // ESC 3 and then n, a control code
+  };
+  for (const Case& c : cases) {
+    PrintedPages pages = InterpretPrinterStream(Bytes(c.stream), Letter);
+    EXPECT_EQ(pages.Skipped, c.skipped) << c.stream;
+    EXPECT_EQ(DotsOf(pages.Pages[0]), c.dots) << c.stream;
+  }
+}
+
+TEST(PrinterInterpreter, NothingPrintsBeyondThePaper) {
+  std::string wide = "\x1bL\xFF\xFF" + std::string(65535, '\x80');
+  // A character across the right edge, then an image with no room left; on the next
+  // line an image that runs off the edge, and more after it. CR brings the head back.
+  std::string stream = std::string(84, ' ') + Image({0, 0, 0, 0, 0, 0}) + "A" + wide + "\r\n" +
+                       std::string(80, ' ') + "A" + wide + wide + "A\rB";
+  PrintedPages pages = InterpretPrinterStream(Bytes(stream), Letter);
+  DotSet expected;
+  for (auto dot : CharacterDots('A', 84 * 12 + 6, 0))
+    if (dot.first < Letter) expected.insert(dot);
+  expected.merge(CharacterDots('A', 80 * 12, LineRows));
+  for (int x = 81 * 12; x < Letter; ++x) expected.insert({x, LineRows});
+  expected.merge(CharacterDots('B', 0, LineRows));
+  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+  EXPECT_EQ(pages.Skipped, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,369 @@
+// The built zylk3tool run as a user runs it, on fixture files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "charset/glyph_font.h"
+#include "charset/layout_tables.h"
+#include "e2e/run_program.h"
+#include "output/printing.h"
+#include "platform/fonts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+RunResult Tool(std::vector<std::string> args, std::string directory = "",
+               std::map<std::string, std::string> env = {}) {
+  return RunProgram(
+      {.Env = env, .Directory = directory, .Program = ZYLK3TOOL_BINARY, .Args = args});
+}
+
+GlyphFontRecords BuiltFont() {
+  std::string bytes = ReadFile(BuildDir() + "/zylk3.typ");
+  GlyphFontRecords font;
+  EXPECT_EQ(ReadGlyphRecords(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), font),
+            0);
+  return font;
+}
+
+// A document file of the given lines of glyph codes.
+std::string DocumentOf(const std::vector<std::vector<int>>& lines) {
+  std::string file = "ZYLK3\r\n";
+  for (const auto& line : lines) {
+    for (int g : line) file += static_cast<char>(g + 32);
+    file += "\r\n";
+  }
+  return file;
+}
+
+std::vector<int> Glyphs(int first, int last) {
+  std::vector<int> glyphs;
+  for (int g = first; g <= last; ++g) glyphs.push_back(g);
+  return glyphs;
+}
+
+// Every glyph, the cursor mark (byte 111) among them, and an empty line.
+const std::string EveryGlyph = DocumentOf({Glyphs(1, 49), Glyphs(50, 96), {}});
+
+TEST(ToolText, EveryGlyphGoesToTextAndBackByteForByte) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/all.zy", EveryGlyph);
+  RunResult toText = Tool({"to-text", "all.zy", "-o", "all.txt"}, dir);
+  ASSERT_EQ(toText.ExitCode, 0) << toText.Stderr;
+  std::string text = ReadFile(dir + "/all.txt");
+  EXPECT_TRUE(text.starts_with("АаБбВв")) << text;
+  EXPECT_NE(text.find("0,. /\u2581\":"), std::string::npos) << "glyphs 74 to 81";
+  EXPECT_TRUE(text.ends_with("|<>?\n\n"));
+  EXPECT_EQ(Tool({"to-text", "all.zy"}, dir).Stdout, text);
+
+  RunResult fromText = Tool({"from-text", "all.txt", "-o", "back.zy"}, dir);
+  ASSERT_EQ(fromText.ExitCode, 0) << fromText.Stderr;
+  EXPECT_EQ(fromText.Stderr, "");
+  EXPECT_EQ(ReadFile(dir + "/back.zy"), EveryGlyph);
+}
+
+TEST(ToolText, TextGoesToADocumentAndBack) {
+  std::string dir = ScratchDir();
+  const std::string text =
+      "Съешь же ещё этих мягких французских булок, да выпей чаю.\n\n  1990 (г.) ▁\n";
+  WriteFile(dir + "/t.txt", text);
+  RunResult run = Tool({"from-text", "t.txt", "-o", "t.zy", "--wrap"}, dir);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: t.txt:1:12: note: Ё and ё are not in the font and were written as Е and е "
+            "(1 in all)\n");
+  EXPECT_EQ(Tool({"to-text", "t.zy"}, dir).Stdout,
+            "Съешь же еще этих мягких французских булок, да\nвыпей чаю.\n\n  1990 (г.) ▁\n");
+}
+
+TEST(ToolText, ReplacesTheOutputOnlyWhenItSucceeds) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/old.zy", EveryGlyph);
+  WriteFile(dir + "/bad.txt", "аб\nabc\n");
+  WriteFile(dir + "/good.txt", "аб\n");
+  EXPECT_EQ(Tool({"from-text", "bad.txt", "-o", "old.zy"}, dir).ExitCode, 1);
+  EXPECT_EQ(ReadFile(dir + "/old.zy"), EveryGlyph);
+  EXPECT_EQ(Tool({"from-text", "good.txt", "-o", "old.zy"}, dir).ExitCode, 0);
+  EXPECT_EQ(ReadFile(dir + "/old.zy"), "ZYLK3\r\n\x22\x24\r\n");  // glyphs 2 and 4
+}
+
+TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/doc.zy", EveryGlyph);
+  WriteFile(dir + "/text.zy", "hello\r\n");
+  WriteFile(dir + "/byte.zy", "ZYLK3\r\n\x21\x21\r\n\x21\x21\x05\r\n");
+  std::string many = "ZYLK3\r\n";
+  for (int i = 0; i < 301; ++i) many += "\x21\r\n";
+  WriteFile(dir + "/many.zy", many);
+  WriteFile(dir + "/latin.txt", "аbв\n");
+  WriteFile(dir + "/long.txt", "ж\n" + std::string(25, ' ') + std::string(50, '1') + "\n");
+  WriteFile(dir + "/stream.prn", "");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"to-text", "text.zy"}, 1, "text.zy:1:1: not a document file"},
+      {{"to-text", "byte.zy"}, 1, "byte.zy:3:3: a byte that stands for no glyph"},
+      {{"print", "many.zy"}, 1, "many.zy:302:1: more than 300 document lines"},
+      {{"render", "missing.zy", "-o", "x.png"}, 1, "missing.zy: cannot be read"},
+      {{"to-text", "."}, 1, ".: is a directory"},
+      {{"from-text", "latin.txt", "-o", "x.zy"},
+       1,
+       "latin.txt:1:2: 'b' (U+0062) is shown by no glyph"},
+      {{"from-text", "long.txt", "-o", "x.zy"}, 1, "long.txt:2:50: more than 49 characters"},
+      {{"from-text", "long.txt", "-o", "x.zy", "--wrap"},
+       1,
+       "long.txt:2:75: more than 49 characters and no space"},
+      {{"to-text", "doc.zy", "-o", "no/such/dir/x.txt"}, 1, "no/such/dir/x.txt: cannot be created"},
+      {{"from-text", "latin.txt"},
+       2,
+       "from-text: the document file to write is named with -o\nusage: zylk3tool from-text TXT -o "
+       "DOC [--wrap]\n"},
+      {{"to-text"}, 2, "to-text: no input file"},
+      {{"to-text", "doc.zy", "other.zy"}, 2, "one input file only"},
+      {{"to-text", "doc.zy", "--wrap"}, 2, "unknown option --wrap"},
+      {{"to-text", "doc.zy", "-o"}, 2, "-o needs a value"},
+      {{"render", "doc.zy", "-o", "x.png", "--scale", "0"},
+       2,
+       "--scale takes a whole number from 1 to 16, not 0"},
+      {{"render", "doc.zy", "-o", "x.png", "--scale", "2x"}, 2, "not 2x"},
+      {{"render", "doc.zy"}, 2, "the PNG file to write is named with -o"},
+      {{"preview", "stream.prn", "-o", "x.jpg"}, 2, "ends in .pdf or .png"},
+      {{"preview", "stream.prn", "-o", "x.pdf", "--paper", "b5"},
+       2,
+       "--paper is letter or a4, not b5"},
+      {{"frobnicate"}, 2, "unknown command frobnicate"},
+      {{}, 2, "usage: zylk3tool COMMAND"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Tool(c.args, dir);
+    std::string command =
+        c.args.empty() ? "" : c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(run.ExitCode, c.exitCode) << command << ": " << run.Stderr;
+    EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << command << ": " << run.Stderr;
+    EXPECT_EQ(run.Stdout, "") << command;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/x.zy"));
+  EXPECT_FALSE(fs::exists(dir + "/x.png"));
+}
+
+TEST(Tool, EveryCommandExplainsItself) {
+  for (std::string command : {"to-text", "from-text", "print", "render", "preview"}) {
+    RunResult run = Tool({command, "--help"});
+    EXPECT_EQ(run.ExitCode, 0) << command;
+    EXPECT_TRUE(run.Stdout.starts_with("usage: zylk3tool " + command + " ")) << run.Stdout;
+    EXPECT_NE(Tool({"--help"}).Stdout.find("zylk3tool " + command + " "), std::string::npos);
+  }
+}
+
+// The bytes that F6 sends for the lines: 13 margin spaces, the glyph commands, CR LF,
+// and six more line ends after every 60th line.
+std::string PrintedLines(const std::vector<std::vector<int>>& lines, const GlyphFontRecords& font) {
+  std::string bytes;
+  for (std::size_t n = 1; n <= lines.size(); ++n) {
+    bytes += std::string(13, ' ');
+    for (int g : lines[n - 1]) {
+      bytes += "\x1bL\x0c\x00"s;
+      for (int c = 2; c <= 13; ++c)
+        bytes += static_cast<char>(font[g][static_cast<std::size_t>(c)]);
+    }
+    bytes += "\r\n";
+    if (n % 60 == 0)
+      for (int i = 0; i < 6; ++i) bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// 61 lines, line n showing glyph n % 96 + 1 in column n % 48 + 1 and then the cursor
+// mark; spaces before them.
+std::vector<std::vector<int>> SixtyOneLines() {
+  std::vector<std::vector<int>> lines;
+  for (int n = 1; n <= 61; ++n) {
+    std::vector<int> line(static_cast<std::size_t>(n % 48 + 1), 77);
+    line.back() = n % 96 + 1;
+    line.push_back(CursorGlyph);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ToolPrint, SendsWhatF6Sends) {
+  std::string dir = ScratchDir();
+  auto lines = SixtyOneLines();
+  WriteFile(dir + "/doc.zy", DocumentOf(lines));
+  WriteFile(dir + "/empty.zy", "ZYLK3\r\n");
+  RunResult run = Tool({"print", dir + "/doc.zy"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_TRUE(run.Stdout == PrintedLines(lines, BuiltFont()));
+  EXPECT_EQ(Tool({"print", dir + "/doc.zy", "-o", dir + "/doc.prn"}).ExitCode, 0);
+  EXPECT_TRUE(ReadFile(dir + "/doc.prn") == run.Stdout);
+  // A file of the magic line alone is a new document: one empty line.
+  EXPECT_EQ(Tool({"print", dir + "/empty.zy"}).Stdout, std::string(13, ' ') + "\r\n");
+}
+
+TEST(ToolPrint, FindsTheFontBesideItselfAndNowhereElse) {
+  std::string alone = ScratchDir(), beside = ScratchDir(), elsewhere = ScratchDir();
+  fs::copy_file(ZYLK3TOOL_BINARY, alone + "/zylk3tool");
+  fs::copy_file(ZYLK3TOOL_BINARY, beside + "/zylk3tool");
+  fs::copy_file(BuildDir() + "/zylk3.typ", beside + "/zylk3.typ");
+  WriteFile(elsewhere + "/doc.zy", EveryGlyph);
+  WriteFile(elsewhere + "/zylk3.typ", ReadFile(BuildDir() + "/zylk3.typ"));
+  std::string doc = elsewhere + "/doc.zy";
+  struct Case {
+    std::string program, directory, path;
+    int exitCode;
+  } cases[] = {
+      {beside + "/zylk3tool", beside, "/usr/bin:/bin", 0},
+      {beside + "/zylk3tool", elsewhere, "/usr/bin:" + beside, 0},
+      {"/bin/sh", elsewhere, "/usr/bin:" + beside, 0},  // started by its name, as a user does
+      {beside + "/zylk3tool", elsewhere, "/usr/bin:/bin", 1},  // not where the search looks
+      {alone + "/zylk3tool", alone, "/usr/bin:" + beside, 1},  // no font beside this copy
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"print", doc};
+    if (c.program == "/bin/sh") args = {"-c", "zylk3tool print " + doc};
+    RunResult run = RunProgram(
+        {.Env = {{"PATH", c.path}}, .Directory = c.directory, .Program = c.program, .Args = args});
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.program << " in " << c.directory << ": " << run.Stderr;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.Stdout.size(), 13 + 49 * 16 + 2 + 13 + 47 * 16 + 2 + 13 + 2u);
+    } else {
+      EXPECT_NE(run.Stderr.find("zylk3.typ"), std::string::npos) << run.Stderr;
+    }
+  }
+}
+
+TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
+  std::string dir = ScratchDir();
+  std::vector<std::vector<int>> lines{{1, 2, 77, 96}, {}, Glyphs(31, 79)};
+  WriteFile(dir + "/doc.zy", DocumentOf(lines));
+  GlyphFontRecords font = BuiltFont();
+  for (int scale : {1, 3}) {
+    std::string png = dir + "/doc" + std::to_string(scale) + ".png";
+    std::vector<std::string> args{"render", dir + "/doc.zy", "-o", png};
+    if (scale > 1) args.insert(args.end(), {"--scale", std::to_string(scale)});
+    RunResult run = Tool(args);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    Picture picture = ReadPng(png);
+    ASSERT_EQ(picture.Width, 640 * scale);
+    ASSERT_EQ(picture.Height, 3 * 9 * scale);
+    int wrong = 0;
+    for (int y = 0; y < 27; ++y)
+      for (int x = 0; x < 640; ++x) {
+        // The glyph of column k (from 0) has its column byte c (2..13) at x = 13 k + c,
+        // and bit 8 - v of it at y = 9 (line - 1) + v (v = 1..8).
+        std::size_t line = static_cast<std::size_t>(y / 9),
+                    column = static_cast<std::size_t>((x - 2) / 13);
+        int c = (x - 2) % 13 + 2, v = y % 9;
+        std::uint32_t expected = 0;
+        if (x >= 2 && column < lines[line].size() && c <= 13 && v >= 1) {
+          int g = lines[line][column];
+          if ((font[g][static_cast<std::size_t>(c)] >> (8 - v)) & 1)
+            expected = g == CursorGlyph ? 0xFF5555 : 0x55FFFF;
+        }
+        if (picture.At(x * scale + scale - 1, y * scale) != expected) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+  }
+}
+
+// The pixel of printer dot (x, y) in a preview PNG: 360 pixels an inch.
+bool Inked(const Picture& page, int x, int y) {
+  std::uint32_t pixel = page.At(3 * x + 1, 5 * y + 2);
+  EXPECT_TRUE(pixel == 0 || pixel == 0xFFFFFF) << x << "," << y;
+  return pixel == 0;
+}
+
+// How many of the glyph's 96 dots differ from the page at the head position (x, y).
+int GlyphMisses(const Picture& page, const GlyphRecord& record, int x, int y) {
+  int misses = 0;
+  for (int c = 0; c < 12; ++c)
+    for (int pin = 0; pin < 8; ++pin)
+      if (Inked(page, x + c, y + pin) !=
+          (((record[static_cast<std::size_t>(c + 2)] << pin) & 0x80) != 0))
+        ++misses;
+  return misses;
+}
+
+TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
+  std::string dir = ScratchDir();
+  auto lines = SixtyOneLines();
+  WriteFile(dir + "/doc.zy", DocumentOf(lines));
+  ASSERT_EQ(Tool({"print", dir + "/doc.zy", "-o", dir + "/doc.prn"}).ExitCode, 0);
+  RunResult run = Tool({"preview", dir + "/doc.prn", "-o", dir + "/page.png"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "") << "the editor's stream holds nothing the preview skips";
+  EXPECT_FALSE(fs::exists(dir + "/page-3.png"));
+
+  GlyphFontRecords font = BuiltFont();
+  // Lines 1 to 60 and the six empty lines fill the first 11-inch page; line 61 starts
+  // the second at its top.
+  for (int p = 1; p <= 2; ++p) {
+    Picture page = ReadPng(dir + "/page-" + std::to_string(p) + ".png");
+    ASSERT_EQ(page.Width, 3060);
+    ASSERT_EQ(page.Height, 3960);
+    for (int n : p == 1 ? std::vector<int>{1, 2, 30, 60} : std::vector<int>{61}) {
+      int printed = n - 1 + 6 * ((n - 1) / 60);  // six empty lines after every 60th
+      int y = printed % 66 * 12;
+      const auto& line = lines[static_cast<std::size_t>(n - 1)];
+      for (std::size_t i = 0; i < line.size(); ++i)
+        EXPECT_EQ(GlyphMisses(page, font[line[i]], 13 * 12 + static_cast<int>(i) * 12, y), 0)
+            << "line " << n << " column " << i + 1;
+      EXPECT_FALSE(Inked(page, 13 * 12 - 1, y + 7)) << "the margin is blank";
+    }
+  }
+
+  ASSERT_EQ(Tool({"preview", dir + "/doc.prn", "-o", dir + "/doc.pdf", "--paper", "a4"}).ExitCode,
+            0);
+  std::string pdf = ReadFile(dir + "/doc.pdf");
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  EXPECT_NE(pdf.find("595.27"), std::string::npos) << "A4 is 595.28 points wide";
+}
+
+TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
+  State = {};
+  State.GlyphFont = BuiltFont();
+  BuildLayoutTables();
+  std::vector<std::uint8_t> chart;
+  State.PrinterStream = PrinterDevice(chart);
+  PrintKeyboardChart();
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/chart.prn", std::string(chart.begin(), chart.end()));
+  RunResult run = Tool({"preview", dir + "/chart.prn", "-o", dir + "/chart.png", "--paper", "a4"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr, "");
+  Picture page = ReadPng(dir + "/chart-1.png");
+  ASSERT_EQ(page.Width, 2976);  // 210 mm at 360 pixels an inch
+  // The title in the draft font from the 16th character on, its "C" first.
+  const BitmapRows& c = BitmapGlyph('C');
+  for (int row = 0; row < 8; ++row)
+    for (int dot = 0; dot < 8; ++dot)
+      EXPECT_EQ(Inked(page, 15 * 12 + 2 + dot, row),
+                (c[static_cast<std::size_t>(row)] << dot & 0x80) != 0);
+  // Chart row 3 (line 3): 18 margin spaces, two spaces' glyphs, then "~" and "!".
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['~']], 20 * 12, 24), 0);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['!']], 22 * 12, 24), 0);
+  // The last chart row, line 13, ends in the backslash's glyph in its 29th column.
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['\\']], 46 * 12, 12 * 12), 0);
+}
+
+TEST(ToolPreview, WarnsOnceOfWhatItSkips) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/job.txt", "\x1b@Hello\x07\r\n\x1b\x45World\f");
+  RunResult run = Tool({"preview", dir + "/job.txt", "-o", dir + "/job.png"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: " + dir +
+                "/job.txt: warning: 3 printer codes that the preview does not know were skipped\n");
+  EXPECT_TRUE(fs::exists(dir + "/job-1.png"));
+  EXPECT_FALSE(fs::exists(dir + "/job-2.png"));
+}
+
+}  // namespace

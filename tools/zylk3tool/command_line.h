@@ -1,0 +1,29 @@
+// The words of a command after its name: the input file and the options it knows.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct CommandLine {
+  std::string Input;
+  std::map<std::string, std::string, std::less<>> Values;  // option -> the word after it
+  std::set<std::string, std::less<>> Flags;
+
+  bool Has(std::string_view flag) const { return Flags.count(flag) != 0; }
+  // The option's word, empty when the option was not given.
+  std::string Value(std::string_view option) const;
+};
+
+// One input file and the options of `valued` (each taking the next word) and `flags`.
+// Anything else, or no input, is bad usage; "--" ends the options.
+CommandLine ReadCommandLine(std::span<const std::string> words,
+                            std::initializer_list<std::string_view> valued,
+                            std::initializer_list<std::string_view> flags);
+
+// A whole number from `lowest` to `highest` given to an option, else bad usage.
+int NumberOption(const CommandLine& line, std::string_view option, int fallback, int lowest,
+                 int highest);

@@ -1,0 +1,26 @@
+#include "tools/zylk3tool/document_input.h"
+
+#include "output/document_format.h"
+#include "tools/zylk3tool/tool_files.h"
+
+std::vector<LineString> ReadDocumentInput(const std::string& path) {
+  DocumentReading reading = ParseDocument(ReadInputFile(path));
+  switch (reading.Fault) {
+    case DocumentFault::None:
+      break;
+    case DocumentFault::NotDocument:
+      if (reading.FaultLine == 1)
+        FailAt(path, 1, 1, "not a document file: its first line is not ZYLK3");
+      FailAt(path, reading.FaultLine, reading.FaultColumn,
+             "a byte that stands for no glyph (a document holds bytes 33 to 128)");
+    case DocumentFault::TooManyLines:
+      FailAt(path, reading.FaultLine, reading.FaultColumn, "more than 300 document lines");
+  }
+  return reading.Lines;
+}
+
+void UseDocument(const std::vector<LineString>& lines) {
+  std::uint16_t n = 0;
+  for (const LineString& line : lines) State.TextLines[++n] = line;
+  State.LineCount = n > 0 ? n : 1;
+}

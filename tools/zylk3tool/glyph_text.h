@@ -1,0 +1,38 @@
+// Documents as UTF-8 text: every key as the character that its glyph shows.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "startup/program_state.h"
+
+// The lines as text, each ended by LF (the layout tables must be built).
+std::string DocumentText(std::span<const LineString> lines);
+
+// A place in a text: line and character, from 1.
+struct TextPlace {
+  std::size_t Line = 0, Column = 0;
+};
+
+struct TextFault {
+  TextPlace Place;
+  std::string Message;
+};
+
+struct TextDocument {
+  std::vector<LineString> Lines;
+  std::optional<TextFault> Fault;
+  // Ё and ё, which the font has not, taken as Е and е: how many, and the first.
+  std::size_t YoCount = 0;
+  TextPlace FirstYo;
+};
+
+// Text to document lines. Lines end at LF (a CR before it belongs to the end); every
+// character must be one that a glyph shows. A line of more than 49 characters is a
+// fault unless `wrap`, which breaks it at the last space that leaves at most 49
+// before it; more than 300 lines is a fault.
+TextDocument ReadDocumentText(std::string_view text, bool wrap);

@@ -1,0 +1,96 @@
+// zylk3tool: documents and printer streams of zylk3 without the editor.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/zylk3tool/commands.h"
+#include "tools/zylk3tool/tool_files.h"
+
+namespace {
+
+struct Command {
+  std::string_view Name, Usage, Help;
+  void (*Run)(std::span<const std::string> words);
+};
+
+constexpr Command Commands[] = {
+    {"to-text", "to-text DOC [-o OUT]",
+     "Writes the document file DOC as UTF-8 text, one line per document line, each\n"
+     "glyph as the character it shows (the cursor mark as U+2581), to OUT or to\n"
+     "standard output.\n",
+     RunToText},
+    {"from-text", "from-text TXT -o DOC [--wrap]",
+     "Writes the UTF-8 text TXT as the document file DOC. Every character must be one\n"
+     "that a glyph shows (U+2581 is the cursor mark); Ё and ё become Е and е. A line\n"
+     "of more than 49 characters is an error unless --wrap breaks it at its last space\n"
+     "that leaves at most 49; so are more than 300 lines.\n",
+     RunFromText},
+    {"print", "print DOC [-o OUT]",
+     "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
+     "standard output (a pipe to the printer's spooler, for one).\n",
+     RunPrint},
+    {"render", "render DOC -o PNG [--scale N]",
+     "Draws the whole document file DOC as the VGA screen shows it, 49 columns and\n"
+     "every line, into the picture PNG; --scale N (1 to 16) makes each screen pixel\n"
+     "N by N pixels.\n",
+     RunRender},
+    {"preview", "preview STREAM -o OUT.pdf|OUT.png [--paper letter|a4]",
+     "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"
+     "output of print, or a printer-code file): a PDF of all pages, or one PNG a\n"
+     "page at 360 pixels an inch (OUT-1.png, OUT-2.png, ...). Letter paper unless\n"
+     "--paper a4; the form is 11 inches (66 lines) on either.\n",
+     RunPreview},
+};
+
+std::string Overview() {
+  std::string text = "usage: zylk3tool COMMAND ... (COMMAND --help tells more)\n";
+  for (const Command& command : Commands)
+    text += "  zylk3tool " + std::string(command.Usage) + "\n";
+  text +=
+      "Exit codes: 0 done, 1 bad input (the message names file, line and column), 2 bad "
+      "usage.\n";
+  return text;
+}
+
+bool AsksForHelp(std::span<const std::string> words) {
+  for (const std::string& word : words)
+    if (word == "--help" || word == "-h") return true;
+  return false;
+}
+
+int Run(const std::vector<std::string>& words) {
+  if (words.empty()) {
+    std::fputs(Overview().c_str(), stderr);
+    return BadUsage;
+  }
+  if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+    std::fputs(Overview().c_str(), stdout);
+    return 0;
+  }
+  for (const Command& command : Commands) {
+    if (words[0] != command.Name) continue;
+    std::span<const std::string> rest = std::span(words).subspan(1);
+    if (AsksForHelp(rest)) {
+      std::printf("usage: zylk3tool %s\n%s", command.Usage.data(), command.Help.data());
+      return 0;
+    }
+    try {
+      command.Run(rest);
+    } catch (const ToolFailure& failure) {
+      std::fprintf(stderr, "zylk3tool: %s: %s\n", command.Name.data(), failure.Message.c_str());
+      if (failure.Code == BadUsage)
+        std::fprintf(stderr, "usage: zylk3tool %s\n", command.Usage.data());
+      return failure.Code;
+    }
+    return 0;
+  }
+  std::fprintf(stderr, "zylk3tool: unknown command %s\n%s", words[0].c_str(), Overview().c_str());
+  return BadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return Run(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,42 @@
+// render DOC -o PNG [--scale N]: the whole document as the VGA screen shows it.
+#include "charset/glyph_images.h"
+#include "charset/layout_tables.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+#include "platform/video.h"
+#include "screen/adapter.h"
+#include "tools/zylk3tool/command_line.h"
+#include "tools/zylk3tool/commands.h"
+#include "tools/zylk3tool/document_input.h"
+#include "tools/zylk3tool/tool_files.h"
+#include "tools/zylk3tool/tool_font.h"
+
+namespace {
+
+constexpr int VgaWidth = 640, VgaHeight = 200;
+
+}  // namespace
+
+void RunRender(std::span<const std::string> words) {
+  CommandLine line = ReadCommandLine(words, {"-o", "--scale"}, {});
+  std::string output = line.Value("-o");
+  if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
+  int scale = NumberOption(line, "--scale", 1, 1, 16);
+  BuildLayoutTables();
+  UseDocument(ReadDocumentInput(line.Input));
+  LoadToolFont();
+
+  // The glyph images are made on a VGA screen of 16 lines, as at start-up; the
+  // document is then drawn with them on a screen as tall as all of its lines.
+  UseAdapterSettings(VGA);
+  State.PageLines = 16;
+  Screen().Reset(VgaWidth, VgaHeight, 16);
+  BuildGlyphImages();
+  Screen().Reset(VgaWidth, State.LineCount * State.CellHeight, 16);
+  for (std::uint16_t n = 1; n <= State.LineCount; ++n) {
+    State.ScreenRow = n;
+    State.CursorColumn = 1;
+    DrawKeyString(KeysOf(State.TextLines[n]));
+  }
+  if (!WritePicture(Screen(), output, scale)) Fail(BadInput, output + ": cannot be written");
+}
