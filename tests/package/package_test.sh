@@ -19,6 +19,11 @@ out=$(env -i PATH=/usr/bin:/bin ZYLK3_VIDEO=headless ZYLK3_ADAPTER=cga ZYLK3_KEY
 [ -z "$out" ] || fail "the installed zylk3 said: $out"
 [ ! -e lpt1.prn ] || fail "zylk3 printed where it was not asked to"
 
+env -i PATH=/usr/bin:/bin "$scratch/root/usr/bin/zylk3tool" --help >/dev/null || fail "the installed zylk3tool ended with $?"
+printf 'ZYLK3\r\n\x21\r\n' > letter.zy
+text=$(env -i PATH=/usr/bin:/bin "$scratch/root/usr/bin/zylk3tool" to-text letter.zy) || fail "zylk3tool cannot find its font"
+[ "$text" = "А" ] || fail "zylk3tool to-text gave $text"
+
 for page in "$scratch"/root/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -ww -z -man 2>&1) || fail "groff failed on $page"
   [ -z "$warnings" ] || fail "$page: $warnings"
