@@ -4,7 +4,13 @@
 
 #include <cerrno>
 
+#include "platform/beep.h"
+#include "platform/keyboard.h"
+#include "platform/signal_wake.h"
+#include "platform/video.h"
+
 void ConsoleWriteRaw(std::string_view text) {
+  InstallSignalHandlers();
   while (!text.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
@@ -14,6 +20,7 @@ void ConsoleWriteRaw(std::string_view text) {
 }
 
 void ConsoleWrite(std::string_view text) {
+  if (BreakRequested()) ActOnBreak();
   ConsoleWriteRaw(text);
 }
 
@@ -24,4 +31,5 @@ void ConsoleWriteLine(std::string_view text) {
 
 void Beep() {
   ConsoleWrite("\a");
+  if (VideoIsWindow()) SoundBeep();
 }

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/beep.h"
 #include "platform/console.h"
 #include "platform/graphics_state.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 
 void EndProgram(int code) {
@@ -12,8 +14,10 @@ void EndProgram(int code) {
 }
 
 void ShutdownPlatform() {
+  RestoreTerminal();
   // A screen left in graphics mode (a break, a run-time error) is pictured as it stands.
   if (Graph().Open) WriteSnapshotSetting();
+  CloseBeep();
   CloseVideo();
 }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard_window.h"
@@ -110,7 +111,13 @@ class WindowVideo : public VideoBackend {
 
 bool InitVideoSubsystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing: a window there
+  // would wait for keys that nobody can type.
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "platform/signal_wake.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+std::atomic<unsigned> signalsSeen{0};
+std::atomic<int> interrupts{0};
+int wakePipe[2] = {-1, -1};
+
+void OnInterrupt(int) {
+  interrupts.fetch_add(1);
+  WakeFromSignal();
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  static bool installed = [] {
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
+    std::signal(SIGPIPE, SIG_IGN);
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    return true;
+  }();
+  (void)installed;
+}
+
+void WakeFromSignal() {
+  int saved = errno;
+  signalsSeen.fetch_add(1);
+  // A full pipe already wakes its reader.
+  if (wakePipe[1] >= 0 && ::write(wakePipe[1], "", 1) < 0) {
+  }
+  errno = saved;
+}
+
+unsigned SignalsSeen() {
+  return signalsSeen.load();
+}
+
+int TakeInterrupts() {
+  return interrupts.exchange(0);
+}
+
+bool InterruptsWaiting() {
+  return interrupts.load() > 0;
+}
+
+int WakeDescriptor() {
+  InstallSignalHandlers();
+  return wakePipe[0];
+}
+
+void DrainWake() {
+  char bytes[64];
+  while (wakePipe[0] >= 0 && ::read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+void WaitForSignal(unsigned seen) {
+  pollfd wake{WakeDescriptor(), POLLIN, 0};
+  // Without the pipe (none could be made) the wait looks again now and then.
+  while (SignalsSeen() == seen) {
+    ::poll(&wake, 1, wake.fd < 0 ? 100 : -1);
+    DrainWake();
+  }
+}
+
+SignalWatcher::SignalWatcher() {
+  if (WakeDescriptor() < 0 || pipe2(stop_, O_CLOEXEC) != 0) return;
+  // The handlers run on the main thread, whose waits they are meant to cut short.
+  sigset_t all, saved;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &saved);
+  thread_ = std::thread([this] {
+    pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    for (;;) {
+      if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+      if (fds[1].revents) return;
+      if (fds[0].revents) {
+        DrainWake();
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+      }
+    }
+  });
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+}
+
+SignalWatcher::~SignalWatcher() {
+  if (thread_.joinable()) {
+    while (::write(stop_[1], "", 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+  for (int fd : stop_)
+    if (fd >= 0) ::close(fd);
+}

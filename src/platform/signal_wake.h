@@ -1,0 +1,36 @@
+// Signals and the waits they must cut short: every blocking wait of the keyboard ends
+// when a signal that the program handles arrives.
+#pragma once
+
+#include <thread>
+
+// SIGINT becomes the break request and SIGPIPE is ignored (a write to a closed pipe
+// or a vanished terminal fails instead of ending the run). Safe to call again.
+void InstallSignalHandlers();
+
+// For a signal handler: notes the signal and wakes whatever waits. Async-signal-safe.
+void WakeFromSignal();
+// How many handled signals have arrived so far.
+unsigned SignalsSeen();
+// SIGINTs not yet taken as break requests.
+int TakeInterrupts();
+bool InterruptsWaiting();
+
+// Readable after a wake; Drain empties it again. For poll() beside other descriptors.
+int WakeDescriptor();
+void DrainWake();
+// Blocks until a signal arrives after `seen` (a value of SignalsSeen()).
+void WaitForSignal(unsigned seen);
+
+// While it lives, a signal also ends the window's event wait, with an event of its own.
+class SignalWatcher {
+ public:
+  SignalWatcher();
+  ~SignalWatcher();
+  SignalWatcher(const SignalWatcher&) = delete;
+  SignalWatcher& operator=(const SignalWatcher&) = delete;
+
+ private:
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
