@@ -15,13 +15,6 @@
 
 namespace {
 
-enum class TypingMode { Overwrite, Insert };
-
-struct LoopState {
-  TypingMode Mode = TypingMode::Overwrite;
-  bool QuitRequested = false;
-};
-
 LineString& CurrentText() {
   return State.TextLines[State.CurrentLine];
 }
@@ -358,24 +351,37 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
 
 }  // namespace
 
-void EditLoop() {
-  LoopState loop;
+void BeginEditing(LoopState& loop) {
+  loop = {};
   State.CurrentLine = State.LineCount = State.CursorColumn = 1;
   State.ScreenRow = 1;
   ShowCursor();
   for (int n = 0; n <= MaxLines; ++n) State.TextLines[n] = {};
-  while (true) {
-    SetColor(State.StatusColor);
-    DrawPositionIndicator();
-    KeyPair key = ReadKeyCodes();
-    SetColor(0);
-    DrawPositionIndicator();
-    SetColor(State.GlyphColor);
-    if (key.Ascii >= 32 && key.Ascii <= 126)
-      TypeKey(loop, key.Ascii);
-    else
-      RunCommand(loop, key.Scan);
-    ShowCursor();
-    if (loop.QuitRequested) return;
+}
+
+void ShowPositionIndicator() {
+  SetColor(State.StatusColor);
+  DrawPositionIndicator();
+}
+
+void RunKey(LoopState& loop, KeyPair key) {
+  // The counters have not changed since the indicator was drawn, so drawing it again
+  // in colour 0 takes off exactly its strokes.
+  SetColor(0);
+  DrawPositionIndicator();
+  SetColor(State.GlyphColor);
+  if (key.Ascii >= 32 && key.Ascii <= 126)
+    TypeKey(loop, key.Ascii);
+  else
+    RunCommand(loop, key.Scan);
+  ShowCursor();
+}
+
+void EditLoop() {
+  LoopState loop;
+  BeginEditing(loop);
+  while (!loop.QuitRequested) {
+    ShowPositionIndicator();
+    RunKey(loop, ReadKeyCodes());
   }
 }
