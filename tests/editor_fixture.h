@@ -1,19 +1,18 @@
 // The editor on a headless screen, driven by a key script, as a user would drive it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "captured_output.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics_state.h"
 #include "editor/document.h"
 #include "editor/edit_loop.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics_state.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
@@ -71,15 +70,19 @@ inline std::string Repeat(int n, const std::string& keys) {
 inline ::testing::AssertionResult PageMatchesDocument() {
   const std::uint16_t cw = State.CellWidth, ch = State.CellHeight;
   if (State.CurrentLine < 1 || State.CurrentLine > State.LineCount || State.LineCount > MaxLines)
-    return ::testing::AssertionFailure() << "line " << State.CurrentLine << " of " << State.LineCount;
-  if (State.ScreenRow < 1 || State.ScreenRow > State.PageLines || State.ScreenRow > State.CurrentLine)
-    return ::testing::AssertionFailure() << "row " << State.ScreenRow << " on line " << State.CurrentLine;
+    return ::testing::AssertionFailure()
+           << "line " << State.CurrentLine << " of " << State.LineCount;
+  if (State.ScreenRow < 1 || State.ScreenRow > State.PageLines ||
+      State.ScreenRow > State.CurrentLine)
+    return ::testing::AssertionFailure()
+           << "row " << State.ScreenRow << " on line " << State.CurrentLine;
   if (State.CursorColumn < 1 || State.CursorColumn > LineWidth ||
       State.CursorColumn > TextLine(State.CurrentLine).Length + 1)
     return ::testing::AssertionFailure() << "column " << State.CursorColumn << " on a line of "
                                          << int(TextLine(State.CurrentLine).Length);
   for (int n = State.LineCount + 1; n <= MaxLines; ++n)
-    if (State.TextLines[n].Length != 0) return ::testing::AssertionFailure() << "line " << n << " after the end";
+    if (State.TextLines[n].Length != 0)
+      return ::testing::AssertionFailure() << "line " << n << " after the end";
 
   Framebuffer& fb = Screen();
   const std::vector<std::uint8_t> shown = fb.Pixels();
@@ -105,8 +108,9 @@ inline ::testing::AssertionResult PageMatchesDocument() {
       bool cursorCell = x >= cx1 && x <= cx1 + cw && y >= cy1 && y <= cy1 + ch;
       std::size_t i = static_cast<std::size_t>(y * fb.Width() + x);
       if (!cursorCell && shown[i] != fresh[i])
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << int(shown[i])
-                                             << " where the document has " << int(fresh[i]) << "; page top " << top;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") shows " << int(shown[i])
+               << " where the document has " << int(fresh[i]) << "; page top " << top;
     }
   return ::testing::AssertionSuccess();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 
 #include "charset/glyph_images.h"
 #include "charset/layout_tables.h"
@@ -72,4 +73,8 @@ inline bool CellShowsGlyph(std::uint16_t column, std::uint16_t row, int g, int i
       if (GetPixel(x0 + u, y0 + v) != (dot ? ink : 0)) return false;
     }
   return true;
+}
+
+inline void PrintTo(const ScreenSettings& s, std::ostream* os) {
+  *os << "driver " << s.Driver << " mode " << s.Mode << ", " << s.PageLines << " lines";
 }

@@ -29,8 +29,10 @@ TEST(ReadGlyphRecords, TakesExactly96RecordsInOrder) {
   for (const Case& c : cases) {
     std::string bytes = FontBytes(c.size);
     GlyphFontRecords font{};
-    EXPECT_EQ(ReadGlyphRecords(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), font),
-              c.failedGlyph)
+    EXPECT_EQ(
+        ReadGlyphRecords(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), font),
+        c.failedGlyph)
         << c.size;
     if (c.failedGlyph == 0) {
       EXPECT_EQ(font[1][0], 1);
@@ -64,16 +66,21 @@ TEST_P(ProgramSearch, FindsTheProgramAndItsDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, ProgramSearch,
-    ::testing::Values(SearchCase{"current_directory_without_PATH", "ZYLK", nullptr, "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"the_root", "", nullptr, "C:\\ZYLK3.EXE", "C:\\"},
-                      SearchCase{"along_PATH", "WORK", "C:\\BIN;C:\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"entry_with_backslash", "WORK", "C:\\ZYLK\\", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"empty_entry_is_the_root", "WORK", "C:\\BIN;;C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
-                      SearchCase{"empty_first_entry", "WORK", ";C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
-                      SearchCase{"relative_entry", "WORK\\SUB", "..\\..\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"dot_entry", "ZYLK", ".", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"lower_case_entry", "WORK", "c:\\zylk\\.\\bin\\..", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
-                      SearchCase{"drive_entry", "WORK", "C:", "C:\\WORK\\ZYLK3.EXE", "C:\\WORK\\"}),
+    ::testing::Values(
+        SearchCase{"current_directory_without_PATH", "ZYLK", nullptr, "C:\\ZYLK\\ZYLK3.EXE",
+                   "C:\\ZYLK\\"},
+        SearchCase{"the_root", "", nullptr, "C:\\ZYLK3.EXE", "C:\\"},
+        SearchCase{"along_PATH", "WORK", "C:\\BIN;C:\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+        SearchCase{"entry_with_backslash", "WORK", "C:\\ZYLK\\", "C:\\ZYLK\\ZYLK3.EXE",
+                   "C:\\ZYLK\\"},
+        SearchCase{"empty_entry_is_the_root", "WORK", "C:\\BIN;;C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
+        SearchCase{"empty_first_entry", "WORK", ";C:\\X", "C:\\ZYLK3.EXE", "C:\\"},
+        SearchCase{"relative_entry", "WORK\\SUB", "..\\..\\ZYLK", "C:\\ZYLK\\ZYLK3.EXE",
+                   "C:\\ZYLK\\"},
+        SearchCase{"dot_entry", "ZYLK", ".", "C:\\ZYLK\\ZYLK3.EXE", "C:\\ZYLK\\"},
+        SearchCase{"lower_case_entry", "WORK", "c:\\zylk\\.\\bin\\..", "C:\\ZYLK\\ZYLK3.EXE",
+                   "C:\\ZYLK\\"},
+        SearchCase{"drive_entry", "WORK", "C:", "C:\\WORK\\ZYLK3.EXE", "C:\\WORK\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramSearch, GivesNothingWhenTheProgramIsElsewhere) {
@@ -158,7 +165,8 @@ TEST(LoadGlyphFont, EndsWhenTheFontCannotBeOpened) {
   // Typed without its backslash the name is C:\ZYLKzylk3.typ, which is not there.
   LoadRun run = Load(dos, "C:\\ZYLK{Enter}");
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Output.find("C:\\ZYLK\r\n\aCannot find ZYLK3.TYP file.  Aborting program.\r\n"), std::string::npos)
+  EXPECT_NE(run.Output.find("C:\\ZYLK\r\n\aCannot find ZYLK3.TYP file.  Aborting program.\r\n"),
+            std::string::npos)
       << run.Output;
 }
 

@@ -1,7 +1,6 @@
 // Finding and loading zylk3.typ, as the installed or copied program does.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -18,12 +17,16 @@ const std::string Question =
 const std::string NoFont = "\aCannot find ZYLK3.TYP file.  Aborting program.\r\n";
 
 RunOptions Headless(const std::string& keys) {
-  return {.Env = {{"ZYLK3_VIDEO", "headless"}, {"ZYLK3_ADAPTER", "cga"}, {"ZYLK3_KEYS", keys}, {"PATH", "/usr/bin:/bin"}}};
+  return {.Env = {{"ZYLK3_VIDEO", "headless"},
+                  {"ZYLK3_ADAPTER", "cga"},
+                  {"ZYLK3_KEYS", keys},
+                  {"PATH", "/usr/bin:/bin"}}};
 }
 
 // A copy of the program in a directory of its own, with a font of `size` bytes (none
 // when negative) beside it.
-std::string CopyWithFont(long size, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+std::string CopyWithFont(long size,
+                         fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
   std::string dir = ScratchDir();
   fs::copy_file(ZYLK3_BINARY, dir + "/zylk3");
   if (size >= 0) {
@@ -83,7 +86,8 @@ TEST(FontFile, OfWrongSizesAndModes) {
   } cases[] = {
       {"exactly 1440 bytes", 1440, fs::perms::owner_read | fs::perms::owner_write, 0},
       {"a longer one", 1441, fs::perms::owner_read | fs::perms::owner_write, 0},
-      {"read-only", 1440, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 0},
+      {"read-only", 1440, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+       0},
       {"one byte short", 1439, fs::perms::owner_read | fs::perms::owner_write, 100},
       {"empty", 0, fs::perms::owner_read | fs::perms::owner_write, 100},
   };

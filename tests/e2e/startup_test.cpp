@@ -25,14 +25,18 @@ struct AdapterCase {
   int separatorY;
 };
 
-void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Adapters : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(Adapters, AskWhatTheyAskAndSwitchToTheirMode) {
   const AdapterCase& c = GetParam();
   std::string snapshot = ScratchDir() + "/screen.png";
-  RunResult run = RunProgram({.Env = {{"ZYLK3_VIDEO", "headless"}, {"ZYLK3_ADAPTER", c.adapter}, {"ZYLK3_KEYS", c.keys},
+  RunResult run = RunProgram({.Env = {{"ZYLK3_VIDEO", "headless"},
+                                      {"ZYLK3_ADAPTER", c.adapter},
+                                      {"ZYLK3_KEYS", c.keys},
                                       {"ZYLK3_SNAPSHOT", snapshot}}});
   EXPECT_EQ(run.ExitCode, c.exitCode) << run.Stderr;
   EXPECT_EQ(run.Stdout, c.stdout);
@@ -49,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     Startup, Adapters,
     ::testing::Values(
         AdapterCase{"vga_no", "vga", "N{Enter}{Esc}y", VgaQuestion, 0, 640, 200, 0x00AA00, 150},
-        AdapterCase{"vga_enter", "vga", "{Enter}{Enter}{Esc}y", VgaQuestion, 0, 640, 200, 0x00AA00, 150},
+        AdapterCase{"vga_enter", "vga", "{Enter}{Enter}{Esc}y", VgaQuestion, 0, 640, 200, 0x00AA00,
+                    150},
         AdapterCase{"vga_y", "vga", "y{Enter}{Esc}y", VgaQuestion, 0, 640, 350, 0x00AA00, 294},
         AdapterCase{"vga_Y", "vga", "Y{Enter}{Esc}y", VgaQuestion, 0, 640, 350, 0x00AA00, 294},
         // An extended key reads as 0 and keeps 16 lines; its scan code is still pending,
         // so the title screen's wait ends without a key of its own.
-        AdapterCase{"vga_extended_key", "vga", "{F1}{Esc}y", VgaQuestion, 0, 640, 200, 0x00AA00, 150},
+        AdapterCase{"vga_extended_key", "vga", "{F1}{Esc}y", VgaQuestion, 0, 640, 200, 0x00AA00,
+                    150},
         AdapterCase{"ega_no", "ega", "n{Enter}{Esc}y", EgaQuestion, 0, 640, 200, 0x00AA00, 150},
         AdapterCase{"ega_y", "ega", "y{Enter}{Esc}y", EgaQuestion, 0, 640, 350, 0x00AA00, 294},
         AdapterCase{"ega64", "ega64", "{Enter}{Esc}y", "", 0, 640, 200, 0x00AA00, 150},
@@ -69,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, ArgumentsChangeNothing) {
-  RunOptions options{.Env = {{"ZYLK3_VIDEO", "headless"}, {"ZYLK3_ADAPTER", "cga"}, {"ZYLK3_KEYS", "{Enter}{Esc}y"}},
+  RunOptions options{.Env = {{"ZYLK3_VIDEO", "headless"},
+                             {"ZYLK3_ADAPTER", "cga"},
+                             {"ZYLK3_KEYS", "{Enter}{Esc}y"}},
                      .Args = {"--help", "document.zy"}};
   RunResult run = RunProgram(options);
   EXPECT_EQ(run.ExitCode, 0);
@@ -77,7 +85,9 @@ TEST(Startup, ArgumentsChangeNothing) {
 }
 
 TEST(Startup, AScriptThatRunsOutEndsTheRun) {
-  RunResult run = RunProgram({.Env = {{"ZYLK3_VIDEO", "headless"}, {"ZYLK3_ADAPTER", "cga"}, {"ZYLK3_KEYS", "{Enter}abc"}}});
+  RunResult run = RunProgram(
+      {.Env = {
+           {"ZYLK3_VIDEO", "headless"}, {"ZYLK3_ADAPTER", "cga"}, {"ZYLK3_KEYS", "{Enter}abc"}}});
   EXPECT_EQ(run.ExitCode, 124);
   EXPECT_NE(run.Stderr, "");
 }

@@ -186,7 +186,9 @@ const Scenario Scenarios[] = {
      0},
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.name;
+}
 
 class EditLoopScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -195,7 +197,9 @@ TEST_P(EditLoopScenario, EndsWithTheDocumentAndCursorExpected) {
   StartMainScreen(Vga16);
   EditRun run = RunEditLoop(s.keys);
   EXPECT_EQ(run.ExitCode, OutOfKeys);
-  if (!s.lines.empty()) EXPECT_EQ(DocumentLines(), s.lines);
+  if (!s.lines.empty()) {
+    EXPECT_EQ(DocumentLines(), s.lines);
+  }
   EXPECT_EQ(State.CurrentLine, s.line);
   EXPECT_EQ(State.LineCount, s.lineCount);
   EXPECT_EQ(State.CursorColumn, s.column);

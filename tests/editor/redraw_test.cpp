@@ -1,0 +1,110 @@
+// The page is redrawn piecemeal; these check that the pieces always add up to the
+// document, and that they stay pieces.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "editor_fixture.h"
+
+namespace {
+
+// A long random run of keys at the page's edges and with a full document: after every
+// pass the screen shows exactly the document.
+class RandomKeys : public ::testing::TestWithParam<ScreenSettings> {};
+
+KeyPair RandomKey(std::mt19937& random, int& enters) {
+  static constexpr KeyPair commands[] = {
+      {14, 8}, {28, 13}, {59, 0}, {60, 0}, {61, 0}, {71, 0}, {72, 0}, {73, 0},
+      {75, 0}, {77, 0},  {79, 0}, {80, 0}, {81, 0}, {82, 0}, {83, 0}, {14, 127},
+  };
+  int pick = std::uniform_int_distribution<int>(0, 99)(random);
+  if (pick < 45) {  // typing, a few keys at a time
+    auto k = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(32, 126)(random));
+    return {0x10, k};
+  }
+  // Runs of Enter fill the document up to its 300 lines now and then.
+  if (pick < 50 || enters > 0) {
+    if (enters == 0 && pick < 47) enters = std::uniform_int_distribution<int>(20, 120)(random);
+    if (enters > 0) --enters;
+    return {28, 13};
+  }
+  return commands[std::uniform_int_distribution<std::size_t>(0, std::size(commands) - 1)(random)];
+}
+
+TEST_P(RandomKeys, LeaveThePageAsTheDocumentIs) {
+  StartMainScreen(GetParam());
+  LoopState loop;
+  BeginEditing(loop);
+  std::mt19937 random(20261222);
+  int enters = 0;
+  int fullDocument = 0;
+  for (int pass = 0; pass < 6000; ++pass) {
+    ShowPositionIndicator();
+    KeyPair key = RandomKey(random, enters);
+    {
+      CapturedOutput quiet;  // the bells of refused keys
+      RunKey(loop, key);
+    }
+    fullDocument += State.LineCount == MaxLines;
+    ASSERT_TRUE(PageMatchesDocument())
+        << "after pass " << pass << ", key " << int(key.Scan) << "/" << int(key.Ascii);
+  }
+  EXPECT_GT(fullDocument, 0) << "the run never reached 300 lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RandomKeys, ::testing::Values(Vga16, Vga32), [](const auto& info) {
+  return std::to_string(info.param.PageLines) + "_lines";
+});
+
+// How many images a key puts on the screen.
+long ImagesFor(LoopState& loop, KeyPair key) {
+  ShowPositionIndicator();
+  DrawCounts() = {};
+  RunKey(loop, key);
+  return DrawCounts().PutImages;
+}
+
+TEST(RedrawCounts, ATypedKeyPutsOneGlyphAndTheCursor) {
+  StartMainScreen(Vga16);
+  LoopState loop;
+  BeginEditing(loop);
+  EXPECT_EQ(ImagesFor(loop, {0x1E, 'a'}), 2);
+  EXPECT_EQ(DrawCounts().PutPixels, 0);
+}
+
+TEST(RedrawCounts, MovingWithinThePagePutsOnlyCursorImages) {
+  StartMainScreen(Vga16);
+  LoopState loop;
+  BeginEditing(loop);
+  for (const char* line : {"abc", "defgh", "ij"}) {
+    for (const char* c = line; *c; ++c) RunKey(loop, {0x10, static_cast<std::uint8_t>(*c)});
+    RunKey(loop, {28, 13});
+  }
+  for (KeyPair key : {KeyPair{72, 0}, KeyPair{72, 0}, KeyPair{77, 0}, KeyPair{79, 0},
+                      KeyPair{71, 0}, KeyPair{80, 0}, KeyPair{73, 0}}) {
+    long images = ImagesFor(loop, key);
+    EXPECT_LE(images, 2) << int(key.Scan);  // the mark off the old cell, on the new one
+  }
+  EXPECT_EQ(ImagesFor(loop, {75, 0}), 1);  // Left at column 1: the mark laid on again, nothing else
+}
+
+TEST(RedrawCounts, AScrollPutsNoMoreThanTheGlyphsItBlanksAndDraws) {
+  StartMainScreen(Vga16);
+  LoopState loop;
+  BeginEditing(loop);
+  // 20 lines of 1..20 characters, then back to the top and down to the bottom row.
+  for (int n = 1; n <= 20; ++n) {
+    for (int i = 0; i < n; ++i) RunKey(loop, {0x10, 'x'});
+    if (n < 20) RunKey(loop, {28, 13});
+  }
+  for (int i = 0; i < 40; ++i) RunKey(loop, {72, 0});
+  for (int i = 0; i < 15; ++i) RunKey(loop, {80, 0});
+  ASSERT_EQ(State.ScreenRow, 16);
+  // Down on the bottom row: rows 1..16 showed lines 1..16 and show lines 2..17.
+  long blanked = 0, drawn = 0;
+  for (int n = 1; n <= 16; ++n) blanked += n;
+  for (int n = 2; n <= 17; ++n) drawn += n;
+  EXPECT_EQ(ImagesFor(loop, {80, 0}), 1 + blanked + drawn + 1);
+}
+
+}  // namespace
