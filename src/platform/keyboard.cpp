@@ -36,7 +36,7 @@ void WaitUntilSignalled() {
   if (!VideoIsWindow()) return WaitForSignal(seen);
   PresentScreen();
   SignalWatcher watcher;
-  while (SignalsSeen() == seen) PumpWindowEvents(-1);
+  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1);
 }
 
 // What the script does between its keys happens when the program gets there, that is,
@@ -61,10 +61,16 @@ void WaitForWindowKey() {
   PresentScreen();
   unsigned seen = SignalsSeen();
   SignalWatcher watcher;
-  while (!KeyWaiting() && SignalsSeen() == seen) {
+  while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
     PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1);
     AgeWindowText();
   }
+}
+
+// Told by the system to end: the run ends at the key read, where the document is
+// whole, so that it can be rescued on the way out.
+void EndOnTermination() {
+  if (int signal = TerminationSignal()) EndProgram(128 + signal);
 }
 
 bool KeysFromTerminal() {
@@ -91,7 +97,9 @@ void LoadKeyScript() {
 KeyPair BiosReadKey() {
   InstallSignalHandlers();
   for (;;) {
+    EndOnTermination();
     RunScriptActions();
+    EndOnTermination();
     if (std::optional<KeyPair> key = TakeBreakPair()) return *key;
     if (next < script.size()) {
       const ScriptItem& item = script[next++];
@@ -121,6 +129,7 @@ std::string ConsoleReadLine() {
     if (KeysFromTerminal()) {
       line += TerminalReadLine(MaxLine - line.size());
       if (BreakRequested()) ActOnBreak();
+      EndOnTermination();
       return line;
     }
     KeyPair key = BiosReadKey();

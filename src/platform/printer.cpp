@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <utility>
 
 #include "platform/settings.h"
+#include "platform/signal_wake.h"
 
 namespace {
 
@@ -74,7 +76,8 @@ void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
   }
   while (!bytes.empty()) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
+    // Told to end while the printer does not take its bytes: the print gives up.
+    if (n < 0 && errno == EINTR && !TerminationSignal()) continue;
     if (n <= 0) {
       failed_ = true;
       return;
@@ -89,9 +92,11 @@ bool PrinterDevice::EndJob() {
   if (child_ > 0) {
     ::close(fd_);
     fd_ = -1;
+    // Told to end, the program does not wait for a command that may never finish.
+    if (TerminationSignal()) ::kill(child_, SIGTERM);
     int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR)
+      if (TerminationSignal()) ::kill(child_, SIGTERM);
     child_ = -1;
     ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }

@@ -13,10 +13,16 @@ namespace {
 
 std::atomic<unsigned> signalsSeen{0};
 std::atomic<int> interrupts{0};
+std::atomic<int> termination{0};
 int wakePipe[2] = {-1, -1};
 
 void OnInterrupt(int) {
   interrupts.fetch_add(1);
+  WakeFromSignal();
+}
+
+void OnTermination(int signal) {
+  termination.store(signal);
   WakeFromSignal();
 }
 
@@ -31,6 +37,11 @@ void InstallSignalHandlers() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
+    // Without SA_RESTART, so that a write blocked on a stuck printer gives up too.
+    action.sa_handler = OnTermination;
+    action.sa_flags = 0;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     return true;
   }();
   (void)installed;
@@ -43,6 +54,10 @@ void WakeFromSignal() {
   if (wakePipe[1] >= 0 && ::write(wakePipe[1], "", 1) < 0) {
   }
   errno = saved;
+}
+
+int TerminationSignal() {
+  return termination.load();
 }
 
 unsigned SignalsSeen() {
@@ -71,7 +86,8 @@ void DrainWake() {
 void WaitForSignal(unsigned seen) {
   pollfd wake{WakeDescriptor(), POLLIN, 0};
   // Without the pipe (none could be made) the wait looks again now and then.
-  while (SignalsSeen() == seen) {
+  // A request to end that came before the wait began ends it as well.
+  while (SignalsSeen() == seen && !TerminationSignal()) {
     ::poll(&wake, 1, wake.fd < 0 ? 100 : -1);
     DrainWake();
   }

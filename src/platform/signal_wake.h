@@ -4,9 +4,14 @@
 
 #include <thread>
 
-// SIGINT becomes the break request and SIGPIPE is ignored (a write to a closed pipe
-// or a vanished terminal fails instead of ending the run). Safe to call again.
+// SIGINT becomes the break request, SIGTERM and SIGHUP a request to end, and SIGPIPE
+// is ignored (a write to a closed pipe or a vanished terminal fails instead of ending
+// the run). Safe to call again.
 void InstallSignalHandlers();
+
+// The signal (SIGTERM, SIGHUP) by which the system told the run to end, or 0. The
+// handler only notes it and wakes the waits; the key reads end the run.
+int TerminationSignal();
 
 // For a signal handler: notes the signal and wakes whatever waits. Async-signal-safe.
 void WakeFromSignal();

@@ -52,12 +52,12 @@ enum class Input { Bytes, Timeout, Signal, End };
 Input WaitForInput(unsigned seen, int timeoutMs) {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   for (;;) {
-    if (SignalsSeen() != seen) return Input::Signal;
+    if (SignalsSeen() != seen || TerminationSignal()) return Input::Signal;
     int n = ::poll(fds, 2, timeoutMs);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Input::End;
     if (fds[1].revents) DrainWake();
-    if (SignalsSeen() != seen) return Input::Signal;
+    if (SignalsSeen() != seen || TerminationSignal()) return Input::Signal;
     if (n == 0) return Input::Timeout;
     if (fds[0].revents) return Input::Bytes;
   }
@@ -131,7 +131,7 @@ std::string TerminalReadLine(std::size_t room) {
     }
     Input input = WaitForInput(seen, -1);
     if (input == Input::Signal) {
-      if (BreakRequested()) return "";
+      if (BreakRequested() || TerminationSignal()) return "";
       seen = SignalsSeen();
       continue;
     }

@@ -1,10 +1,12 @@
 #include "startup/startup.h"
 
+#include <csignal>
 #include <new>
 
 #include "charset/glyph_font.h"
 #include "charset/layout_tables.h"
 #include "editor/edit_loop.h"
+#include "output/rescue.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -14,6 +16,12 @@
 #include "startup/program_state.h"
 
 namespace {
+
+// Ends made from outside the program's own dialogue, where the user's text would
+// otherwise be lost.
+bool EndedFromOutside(int code) {
+  return code == 255 || code == 128 + SIGTERM || code == 128 + SIGHUP;
+}
 
 void StartUp() {
   LoadKeyScript();
@@ -40,6 +48,7 @@ int RunProgram() {
     StartUp();
   } catch (const ProgramEnd& end) {
     code = end.Code;
+    if (EndedFromOutside(code)) RescueDocument();
   } catch (const std::bad_alloc&) {
     try {
       RunError(RunErrorHeapOverflow, "memory allocation");

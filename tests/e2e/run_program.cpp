@@ -36,9 +36,13 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-RunResult RunProgram(const RunOptions& options) {
+RunningProgram StartProgram(const RunOptions& options) {
+  RunningProgram running;
   std::string scratch = ScratchDir();
-  std::string out = scratch + "/stdout", err = scratch + "/stderr";
+  running.StdoutPath = scratch + "/stdout";
+  running.StderrPath = scratch + "/stderr";
+  const std::string& out = running.StdoutPath;
+  const std::string& err = running.StderrPath;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
@@ -66,17 +70,26 @@ RunResult RunProgram(const RunOptions& options) {
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string dir = options.Directory.empty() ? BuildDir() : options.Directory;
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid;
+  if (posix_spawn(&running.Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    running.Pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return running;
+}
+
+RunResult FinishProgram(const RunningProgram& running) {
   RunResult result;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (running.Pid > 0) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(running.Pid, &status, 0);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  result.Stdout = ReadFile(out);
-  result.Stderr = ReadFile(err);
+  result.Stdout = ReadFile(running.StdoutPath);
+  result.Stderr = ReadFile(running.StderrPath);
   return result;
+}
+
+RunResult RunProgram(const RunOptions& options) {
+  return FinishProgram(StartProgram(options));
 }
 
 Picture ReadPng(const std::string& path) {

@@ -19,6 +19,14 @@ struct RunOptions {
 
 RunResult RunProgram(const RunOptions& options);
 
+// The same in two steps, for tests that act on the program while it runs.
+struct RunningProgram {
+  int Pid = -1;
+  std::string StdoutPath, StderrPath;
+};
+RunningProgram StartProgram(const RunOptions& options);
+RunResult FinishProgram(const RunningProgram& running);
+
 // The build directory (where zylk3 and zylk3.typ lie) and a fresh scratch directory.
 std::string BuildDir();
 std::string ScratchDir();
