@@ -28,7 +28,7 @@ RunOptions Headless(const std::string& keys) {
 std::string CopyWithFont(long size,
                          fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
   std::string dir = ScratchDir();
-  fs::copy_file(ZYLK3_BINARY, dir + "/zylk3");
+  fs::copy_file(ProgramPath(), dir + "/zylk3");
   if (size >= 0) {
     std::string font = ReadFile(BuildDir() + "/zylk3.typ");
     font.resize(static_cast<std::size_t>(size), '\0');

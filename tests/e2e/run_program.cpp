@@ -18,6 +18,10 @@ std::string BuildDir() {
   return ZYLK3_BUILD_DIR;
 }
 
+std::string ProgramPath() {
+  return ZYLK3_BINARY;
+}
+
 std::string ScratchDir() {
   std::string dir = "/tmp/zylk3-test-XXXXXX";
   if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");
@@ -56,7 +60,7 @@ RunningProgram StartProgram(const RunOptions& options) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = options.Program.empty() ? std::string(ZYLK3_BINARY) : options.Program;
+  std::string program = options.Program.empty() ? ProgramPath() : options.Program;
   std::vector<std::string> args{program};
   args.insert(args.end(), options.Args.begin(), options.Args.end());
   std::vector<char*> argv;

@@ -27,8 +27,10 @@ struct RunningProgram {
 RunningProgram StartProgram(const RunOptions& options);
 RunResult FinishProgram(const RunningProgram& running);
 
-// The build directory (where zylk3 and zylk3.typ lie) and a fresh scratch directory.
+// The build directory (where zylk3 and zylk3.typ lie), the built zylk3, and a fresh
+// scratch directory.
 std::string BuildDir();
+std::string ProgramPath();
 std::string ScratchDir();
 
 std::string ReadFile(const std::string& path);
