@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (again.Fault != DocumentFault::None || again.Lines.size() != whole.Lines.size()) std::abort();
   for (std::size_t n = 0; n < whole.Lines.size(); ++n)
     if (again.Lines[n].Length != whole.Lines[n].Length ||
-        !std::equal(whole.Lines[n].Keys.begin(), whole.Lines[n].Keys.begin() + whole.Lines[n].Length,
+        !std::equal(whole.Lines[n].Keys.begin(),
+                    whole.Lines[n].Keys.begin() + whole.Lines[n].Length,
                     again.Lines[n].Keys.begin()))
       std::abort();
   return 0;
