@@ -22,6 +22,10 @@ std::string ProgramPath() {
   return ZYLK3_BINARY;
 }
 
+std::string FixtureDir() {
+  return ZYLK3_FIXTURE_DIR;
+}
+
 std::string ScratchDir() {
   std::string dir = "/tmp/zylk3-test-XXXXXX";
   if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");

@@ -31,6 +31,8 @@ RunResult FinishProgram(const RunningProgram& running);
 // scratch directory.
 std::string BuildDir();
 std::string ProgramPath();
+// Reviewed files that tests compare against: tests/fixtures.
+std::string FixtureDir();
 std::string ScratchDir();
 
 std::string ReadFile(const std::string& path);
