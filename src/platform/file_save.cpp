@@ -10,18 +10,9 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/write_fully.h"
 
 namespace {
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 mode_t NewFileMode() {
   mode_t mask = ::umask(0);
@@ -35,7 +26,7 @@ SaveResult WriteInPlace(const std::string& path, std::span<const std::uint8_t> b
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return SaveResult::CannotCreate;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  bool ok = WriteAll(fd, bytes);
+  bool ok = WriteFully(fd, bytes);
   ok = ::close(fd) == 0 && ok;
   if (ok) return SaveResult::Saved;
   if (!existed) ::unlink(path.c_str());
@@ -75,7 +66,7 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return WriteInPlace(path, bytes, exists);
   ::fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode());
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());

@@ -7,20 +7,11 @@
 #include <climits>
 
 #include "platform/settings.h"
+#include "platform/write_fully.h"
 
 namespace {
 
 constexpr int MostNumbered = 999;
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(n));
-  }
-  return ::fsync(fd) == 0;
-}
 
 // The first free name in `dir`, written whole; empty when the directory takes none.
 std::string WriteIn(const std::string& dir, std::span<const std::uint8_t> bytes) {
@@ -29,7 +20,7 @@ std::string WriteIn(const std::string& dir, std::span<const std::uint8_t> bytes)
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return "";
-    bool ok = WriteAll(fd, bytes);
+    bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) return path;
     ::unlink(path.c_str());
