@@ -98,15 +98,11 @@ void LoadGlyphFont() {
     ConsoleWriteLine("Cannot find ZYLK3.TYP file.  Aborting program.");
     EndProgram(1);
   }
+  // The 96 records and nothing past them; a short count only comes at the end.
   std::vector<std::uint8_t> bytes(GlyphFontBytes);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    long n = file.Read(bytes.data() + got, bytes.size() - got);
-    if (n < 0) RunError(static_cast<int>(-n), "reading " + name);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
+  long got = file.Read(bytes.data(), bytes.size());
+  if (got < 0) RunError(static_cast<int>(-got), "reading " + name);
+  bytes.resize(static_cast<std::size_t>(got));
   if (int glyph = ReadGlyphRecords(bytes, State.GlyphFont); glyph != 0)
     RunError(RunErrorShortRead, "reading glyph " + std::to_string(glyph) + " of " + name);
   if (int error = file.Close(); error != 0) RunError(error, "closing " + name);
