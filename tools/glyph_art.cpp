@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
-#include "tools/glyph_characters.h"
 
 namespace {
 

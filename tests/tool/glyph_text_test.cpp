@@ -7,7 +7,7 @@
 #include <string>
 
 #include "charset/layout_tables.h"
-#include "tools/glyph_characters.h"
+#include "charset/glyph_characters.h"
 
 namespace {
 

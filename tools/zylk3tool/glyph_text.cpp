@@ -1,45 +1,11 @@
 #include "tools/zylk3tool/glyph_text.h"
 
 #include <cstdio>
+#include <span>
 
-#include "tools/glyph_characters.h"
+#include "charset/glyph_characters.h"
 
 namespace {
-
-constexpr char32_t NotUtf8 = 0xFFFFFFFF;
-
-// The next character of well-formed UTF-8 (no overlong forms, no surrogates), taken
-// off the front of `text`; NotUtf8 otherwise.
-char32_t NextCharacter(std::string_view& text) {
-  auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char first = byte(0);
-  std::size_t length = 0;  // a continuation byte, or a lead byte that UTF-8 never uses
-  if (first < 0x80)
-    length = 1;
-  else if (first >= 0xC2 && first < 0xE0)
-    length = 2;
-  else if (first >= 0xE0 && first < 0xF0)
-    length = 3;
-  else if (first >= 0xF0 && first < 0xF5)
-    length = 4;
-  if (length == 0 || text.size() < length) return NotUtf8;
-  char32_t c = length == 1 ? first : first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return NotUtf8;
-    c = c << 6 | (byte(i) & 0x3F);
-  }
-  constexpr char32_t Lowest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < Lowest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return NotUtf8;
-  text.remove_prefix(length);
-  return c;
-}
-
-// The key whose glyph shows c; 0 when none does.
-KeyCode KeyShowing(char32_t c) {
-  for (int g = 1; g <= 96; ++g)
-    if (GlyphCharacter(static_cast<GlyphCode>(g)) == c) return State.GlyphToKey[g];
-  return 0;
-}
 
 // How a message shows a character: itself when it prints, and its code point.
 std::string Described(char32_t c) {
@@ -56,15 +22,12 @@ bool ReadLineKeys(std::string_view line, std::size_t number, std::vector<KeyCode
                   TextDocument& document) {
   while (!line.empty()) {
     TextPlace place{number, keys.size() + 1};
-    char32_t c = NextCharacter(line);
+    char32_t c = TakeUtf8Character(line);
     if (c == NotUtf8) {
       document.Fault = TextFault{place, "not UTF-8 text"};
       return false;
     }
-    if (c == U'Ё' || c == U'ё') {
-      if (document.YoCount++ == 0) document.FirstYo = place;
-      c = c == U'Ё' ? U'Е' : U'е';
-    }
+    if ((c == U'Ё' || c == U'ё') && document.YoCount++ == 0) document.FirstYo = place;
     KeyCode key = KeyShowing(c);
     if (key == 0) {
       document.Fault = TextFault{place, Described(c) + " is shown by no glyph of the font"};
@@ -110,15 +73,6 @@ bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
 }
 
 }  // namespace
-
-std::string DocumentText(std::span<const LineString> lines) {
-  std::string text;
-  for (const LineString& line : lines) {
-    for (KeyCode k : KeysOf(line)) AppendUtf8(text, GlyphCharacter(State.KeyToGlyph[k]));
-    text += '\n';
-  }
-  return text;
-}
 
 TextDocument ReadDocumentText(std::string_view text, bool wrap) {
   TextDocument document;

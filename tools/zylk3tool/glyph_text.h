@@ -1,17 +1,13 @@
-// Documents as UTF-8 text: every key as the character that its glyph shows.
+// UTF-8 text read as a document: every character as the key whose glyph shows it.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "startup/program_state.h"
-
-// The lines as text, each ended by LF (the layout tables must be built).
-std::string DocumentText(std::span<const LineString> lines);
 
 // A place in a text: line and character, from 1.
 struct TextPlace {

@@ -1,9 +1,9 @@
 // to-text DOC [-o OUT]: a document file as UTF-8 text.
+#include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
-#include "tools/zylk3tool/glyph_text.h"
 #include "tools/zylk3tool/tool_files.h"
 
 void RunToText(std::span<const std::string> words) {

@@ -1,0 +1,31 @@
+// What every glyph shows, as a Unicode character: the one table that the glyph art,
+// the companion tool's text files and the clipboard are all held to.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "startup/program_state.h"
+
+constexpr char32_t CursorMarkCharacter = U'\u2581';
+
+// Glyphs 1..64 are the Cyrillic letters in pairs, capital first; 65..96 the characters
+// of their keys, the cursor mark (glyph 79, key 127) as a lower block.
+char32_t GlyphCharacter(GlyphCode g);
+
+// The key whose glyph shows c (the layout tables must be built); 0 when none does.
+// Ё and ё, which the font has not, are taken as Е and е.
+KeyCode KeyShowing(char32_t c);
+
+// The character as UTF-8, appended to `text`.
+void AppendUtf8(std::string& text, char32_t c);
+
+// The next character of well-formed UTF-8 (no overlong forms, no surrogates), taken
+// off the front of `text`; NotUtf8, and `text` as it was, otherwise.
+constexpr char32_t NotUtf8 = 0xFFFFFFFF;
+char32_t TakeUtf8Character(std::string_view& text);
+
+// The lines as text, every key as the character its glyph shows, each line ended by
+// LF (the layout tables must be built).
+std::string DocumentText(std::span<const LineString> lines);
