@@ -1,13 +1,17 @@
 #include "editor/edit_loop.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "editor/document.h"
 #include "editor/keyboard.h"
 #include "editor/prompts.h"
 #include "output/document_file.h"
 #include "output/printing.h"
+#include "platform/clipboard.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "screen/screen_layout.h"
@@ -30,7 +34,8 @@ void BlankCursorRow() {
   State.CursorColumn = 1;
 }
 
-void TypeKey(LoopState& loop, KeyCode k) {
+// False, and nothing changes, when insert mode finds the line full.
+bool TypeKey(LoopState& loop, KeyCode k) {
   LineString& line = CurrentText();
   const std::uint16_t column = State.CursorColumn;
   if (loop.Mode == TypingMode::Overwrite) {
@@ -42,18 +47,16 @@ void TypeKey(LoopState& loop, KeyCode k) {
     }
     DrawKeyGlyph(k);
     if (column < LineWidth) State.CursorColumn = U16(column + 1);
-    return;
+    return true;
   }
-  if (line.Length == LineWidth) {
-    Beep();
-    return;
-  }
+  if (line.Length == LineWidth) return false;
   std::copy_backward(line.Keys.begin() + column - 1, line.Keys.begin() + line.Length,
                      line.Keys.begin() + line.Length + 1);
   line.Keys[column - 1] = k;
   ++line.Length;
   RedrawCurrentLine();
   State.CursorColumn = column < LineWidth ? U16(column + 1) : column;
+  return true;
 }
 
 // Backspace and Del: the character at the cursor goes, the line closes up, and the
@@ -149,6 +152,13 @@ void OpenLineBelow() {
   State.ScreenRow = State.PageLines;
 }
 
+// Enter: false, and nothing changes, when the document has its 300 lines.
+bool InsertLineDown() {
+  if (State.LineCount == MaxLines) return false;
+  OpenLineBelow();
+  return true;
+}
+
 void OpenLineAtCursor() {
   HideCursor();
   ++State.LineCount;
@@ -216,6 +226,37 @@ void QuitQuestion(LoopState& loop) {
   State.CursorColumn = State.SavedColumn;
 }
 
+// F12: the whole document on the clipboard, as text; the bell when it is not taken.
+void CopyText() {
+  if (!PutClipboardText(DocumentText(std::span(&State.TextLines[1], State.LineCount)))) Beep();
+}
+
+// Shift+F12: the clipboard's text typed in, each character as its key types it in the
+// current mode and each line end as Enter. None of it goes through the keyboard, so none
+// of it can answer a question. What no key types (a character that no glyph shows, or
+// the cursor mark's), and what a full line or a full document refuses, is passed over,
+// with one bell at the end.
+void PasteText(LoopState& loop) {
+  const std::string text = ClipboardText();
+  std::string_view rest = text;
+  bool skipped = false;
+  while (!rest.empty()) {
+    if (rest.starts_with("\r\n")) rest.remove_prefix(1);  // the CR belongs to the line end
+    char32_t c = TakeUtf8Character(rest);
+    bool typed = false;
+    if (c == NotUtf8)
+      rest.remove_prefix(1);
+    else if (c == U'\n')
+      typed = InsertLineDown();
+    else if (KeyCode k = KeyShowing(c); k >= 32 && k <= 126)
+      typed = TypeKey(loop, k);
+    skipped = skipped || !typed;
+    // As at the end of a pass: each character finds the mark on the cursor's cell.
+    ShowCursor();
+  }
+  if (skipped) Beep();
+}
+
 void ToggleTypingMode(LoopState& loop) {
   if (loop.Mode == TypingMode::Insert) {
     loop.Mode = TypingMode::Overwrite;
@@ -241,10 +282,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       DeleteAtCursor();
       break;
     case 28:  // Enter: Insert Line Down
-      if (State.LineCount == MaxLines)
-        Beep();
-      else
-        OpenLineBelow();
+      if (!InsertLineDown()) Beep();
       break;
     case 59:  // F1: Clear Line
       HideCursor();
@@ -344,6 +382,12 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       HideCursor();
       DeleteAtCursor();
       break;
+    case CopyKey.Scan:  // F12
+      CopyText();
+      break;
+    case PasteKey.Scan:  // Shift+F12
+      PasteText(loop);
+      break;
     default:  // every other key, the break request's (0, 0) among them, does nothing
       break;
   }
@@ -370,10 +414,11 @@ void RunKey(LoopState& loop, KeyPair key) {
   SetColor(0);
   DrawPositionIndicator();
   SetColor(State.GlyphColor);
-  if (key.Ascii >= 32 && key.Ascii <= 126)
-    TypeKey(loop, key.Ascii);
-  else
+  if (key.Ascii >= 32 && key.Ascii <= 126) {
+    if (!TypeKey(loop, key.Ascii)) Beep();
+  } else {
     RunCommand(loop, key.Scan);
+  }
   ShowCursor();
 }
 

@@ -12,7 +12,9 @@ std::uint8_t ReadKeyChar() {
     c = State.PendingScanCode;
     State.PendingScanCode = 0;
   } else {
+    // The clipboard's keys are the edit loop's alone: no question ever sees them.
     KeyPair key = BiosReadKey();
+    while (key == CopyKey || key == PasteKey) key = BiosReadKey();
     if (key.Ascii != 0) {
       c = key.Ascii;
     } else {

@@ -109,7 +109,7 @@ class Parser {
       altEntry_ = (std::max(altEntry_, 0) * 10 + digit) % 256;
       return;
     }
-    if (std::optional<KeyPair> pair = BiosPair(key, mods)) Add({.Key = *pair});
+    if (std::optional<KeyPair> pair = WindowPair(key, mods)) Add({.Key = *pair});
   }
 
   void Add(ScriptItem item) {

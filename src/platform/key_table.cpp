@@ -135,6 +135,12 @@ std::optional<KeyPair> BiosPair(const KeyRow& key, KeyMods mods) {
   return FunctionZero(shifted ? key.Shift : key.Alone);
 }
 
+std::optional<KeyPair> WindowPair(const KeyRow& key, KeyMods mods) {
+  if (key.Position == SDL_SCANCODE_F12 && !mods.Ctrl && !mods.Alt)
+    return mods.Shift ? PasteKey : CopyKey;
+  return BiosPair(key, mods);
+}
+
 int AltEntryDigit(const KeyRow& key, KeyMods mods) {
   if (!mods.Alt || key.Alt != AltEntry) return -1;
   return key.Name[2] - '0';

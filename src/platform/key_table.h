@@ -36,6 +36,10 @@ struct KeyMods {
 // What function 0 returns for the key with these modifiers: nothing for a combination
 // that puts nothing in the buffer or that only the extended read returns.
 std::optional<KeyPair> BiosPair(const KeyRow& key, KeyMods mods);
+// What the window and the key script give: the BIOS pair, except that F12 and
+// Shift+F12 give the clipboard's CopyKey and PasteKey (keyboard.h), which the BIOS read
+// never returns, so that they reach the edit loop and nothing else.
+std::optional<KeyPair> WindowPair(const KeyRow& key, KeyMods mods);
 // The digit that the key adds to an Alt entry, or -1 when it adds none.
 int AltEntryDigit(const KeyRow& key, KeyMods mods);
 

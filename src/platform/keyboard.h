@@ -11,6 +11,13 @@ struct KeyPair {
   bool operator==(const KeyPair&) const = default;
 };
 
+// F12 and Shift+F12 carry documents to and from the desktop's clipboard. The BIOS read
+// never delivers them (function 0 drops every scan code above 84h), so no keyboard of
+// the time gives these pairs, the extended read's own for the two keys: the window and
+// the key script give them for the editor alone.
+constexpr KeyPair CopyKey{0x86, 0x00};
+constexpr KeyPair PasteKey{0x88, 0x00};
+
 // Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
 // exit code 2 and a message that names it.
 void LoadKeyScript();

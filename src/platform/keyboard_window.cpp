@@ -71,7 +71,7 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   }
   keys.altEntry = -1;
   if (!key) return;
-  std::optional<KeyPair> pair = BiosPair(*key, mods);
+  std::optional<KeyPair> pair = WindowPair(*key, mods);
   bool typing = key->Group == KeyGroup::Character || key->Group == KeyGroup::Letter;
   // The right Alt alone may be the AltGr of a European layout, which types what the
   // layout puts there ('@' on a German Q); on a US layout it is an Alt like the left.

@@ -5,17 +5,31 @@
 #include <random>
 
 #include "editor_fixture.h"
+#include "platform/clipboard.h"
 
 namespace {
 
-// A long random run of keys at the page's edges and with a full document: after every
-// pass the screen shows exactly the document.
+// A long random run of keys at the page's edges and with a full document, pastes among
+// them: after every pass the screen shows exactly the document.
 class RandomKeys : public ::testing::TestWithParam<ScreenSettings> {};
+
+// Text to paste: what glyphs show, line ends of both kinds now and then, and what no
+// glyph shows.
+std::string RandomClipboard(std::mt19937& random) {
+  static constexpr const char* pieces[] = {
+      "а",  "Ж", "я",    "й", "1", " ", ",", "?", "\u2581", "Ё",
+      "\t", "Z", "\xFF", "щ", "Б", "ю", "0", ".", "\n",     "\r\n",
+  };
+  std::string text;
+  for (int n = std::uniform_int_distribution<int>(0, 60)(random); n > 0; --n)
+    text += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+  return text;
+}
 
 KeyPair RandomKey(std::mt19937& random, int& enters) {
   static constexpr KeyPair commands[] = {
-      {14, 8}, {28, 13}, {59, 0}, {60, 0}, {61, 0}, {71, 0}, {72, 0}, {73, 0},
-      {75, 0}, {77, 0},  {79, 0}, {80, 0}, {81, 0}, {82, 0}, {83, 0}, {14, 127},
+      {14, 8}, {28, 13}, {59, 0}, {60, 0}, {61, 0}, {71, 0}, {72, 0},   {73, 0}, {75, 0},
+      {77, 0}, {79, 0},  {80, 0}, {81, 0}, {82, 0}, {83, 0}, {14, 127}, CopyKey, PasteKey,
   };
   int pick = std::uniform_int_distribution<int>(0, 99)(random);
   if (pick < 45) {  // typing, a few keys at a time
@@ -28,7 +42,10 @@ KeyPair RandomKey(std::mt19937& random, int& enters) {
     if (enters > 0) --enters;
     return {28, 13};
   }
-  return commands[std::uniform_int_distribution<std::size_t>(0, std::size(commands) - 1)(random)];
+  KeyPair key =
+      commands[std::uniform_int_distribution<std::size_t>(0, std::size(commands) - 1)(random)];
+  if (key == PasteKey) PutClipboardText(RandomClipboard(random));
+  return key;
 }
 
 TEST_P(RandomKeys, LeaveThePageAsTheDocumentIs) {

@@ -51,8 +51,9 @@ TEST(KeyScript, NamesKeysWithTheirModifiers) {
       {"{Ctrl+a}{Ctrl+A}{Alt+x}{Alt+X}{Shift+a}{A}", "1E01 1E01 2D00 2D00 1E41 1E41"},
       {"{Alt++}{Alt+=}{+}{KP+}{Ctrl+-}", "8300 8300 0D2B 4E2B 0C1F"},
       {"{Ctrl+Alt+a}{Shift+Ctrl+Right}", "1E00 7400"},
-      // Names of keys that the read never delivers give nothing.
-      {"{F11}{F12}{Ctrl+1}{Alt+Esc}{Ctrl+Up}{KP5}{Alt+Backspace}{Ctrl+Tab}", ""},
+      // Names of keys that the read never delivers give nothing, but the clipboard's.
+      {"{F11}{Ctrl+1}{Alt+Esc}{Ctrl+Up}{KP5}{Alt+Backspace}{Ctrl+Tab}{Ctrl+F12}{Alt+F12}", ""},
+      {"{F12}{Shift+F12}", "8600 8800"},
   };
   for (const Case& c : cases) EXPECT_EQ(Items(c.text), c.items) << c.text;
 }

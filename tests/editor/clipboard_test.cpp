@@ -1,0 +1,139 @@
+// F12 and Shift+F12: the document to the clipboard as text, and the clipboard's text
+// typed in. Without a window the clipboard is the program's own.
+#include "platform/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+
+namespace {
+
+constexpr int OutOfKeys = 124;
+
+TEST(Clipboard, F12PutsTheWholeDocumentThereAsText) {
+  StartMainScreen(Vga16);
+  PutClipboardText("old");
+  EditRun run = RunEditLoop("{{pnvet, mnp!{Enter}{Enter}abc{Up}{F12}");
+  EXPECT_EQ(run.ExitCode, OutOfKeys);
+  EXPECT_EQ(run.Bells, 0);
+  EXPECT_EQ(ClipboardText(), "Привет, мир!\n\nабс\n");
+  // The cursor stays where it was.
+  EXPECT_EQ(State.CurrentLine, 2);
+  EXPECT_EQ(State.ScreenRow, 2);
+  EXPECT_TRUE(PageMatchesDocument());
+}
+
+TEST(Clipboard, ShiftF12TypesBackWhatF12Took) {
+  StartMainScreen(Vga16);
+  EditRun run = RunEditLoop("ab{Enter}{Enter}cd{F12}{F4}y{Shift+F12}");
+  EXPECT_EQ(run.Bells, 0);
+  // Every line end typed as Enter, the last one too.
+  EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"ab", "", "cd", ""}));
+  EXPECT_EQ(State.CurrentLine, 4);
+  EXPECT_EQ(State.CursorColumn, 1);
+  EXPECT_TRUE(PageMatchesDocument());
+}
+
+struct PasteCase {
+  const char* name;
+  std::string before;  // keys typed first
+  std::string clipboard;
+  std::vector<std::string> lines;
+  std::uint16_t line, column;
+  int bells;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const PasteCase PasteCases[] = {
+    {"lines end at LF, a CR before it belongs to the end",
+     "",
+     "Привет\r\nмир\n",
+     {"{pnvet", "mnp", ""},
+     3,
+     1,
+     0},
+    {"overwrite mode from the cursor", "abcd{Home}{Right}", "жж", {"ajjd"}, 1, 4, 0},
+    {"insert mode honoured", "abcd{Home}{Ins}", "жж", {"jjabcd"}, 1, 3, 0},
+    {"an empty clipboard does nothing", "ab", "", {"ab"}, 1, 3, 0},
+    {"what no glyph shows is passed over with one bell",
+     "",
+     "а\tZб\u2713 в\rг",
+     {"ab vg"},
+     1,
+     6,
+     1},
+    {"bytes that are not UTF-8 are passed over", "", "а\xFF\xC0б\xD0", {"ab"}, 1, 3, 1},
+    {"Yo is taken as Ye", "", "Ёж ё", {"Ej e"}, 1, 5, 0},
+    {"the cursor mark's character, which no key types, is passed over",
+     "",
+     "а\u2581",
+     {"a"},
+     1,
+     2,
+     1},
+    {"overwrite on a full line replaces its last character",
+     "",
+     Repeat(51, "б") + "в",
+     {std::string(48, 'b') + "v"},
+     1,
+     49,
+     0},
+    {"insert on a full line refuses, with one bell for all",
+     Repeat(47, "a") + "{Ins}",
+     "бвгд\nд",
+     {std::string(47, 'a') + "bv", "d"},
+     2,
+     2,
+     1},
+    {"a full document refuses line ends, with one bell for all",
+     Repeat(299, "{Enter}"),
+     "а\nб\nв",
+     {},
+     300,
+     4,
+     1},
+};
+
+class Paste : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(Paste, TypesEachCharacterAsItsKeyWould) {
+  const PasteCase& c = GetParam();
+  StartMainScreen(Vga16);
+  PutClipboardText(c.clipboard);
+  EditRun run = RunEditLoop(c.before + "{Shift+F12}");
+  EXPECT_EQ(run.ExitCode, OutOfKeys);
+  if (!c.lines.empty()) {
+    EXPECT_EQ(DocumentLines(), c.lines);
+  }
+  EXPECT_EQ(State.CurrentLine, c.line);
+  EXPECT_EQ(State.CursorColumn, c.column);
+  EXPECT_EQ(run.Bells, c.bells);
+  EXPECT_TRUE(PageMatchesDocument());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+// The clipboard's keys are the edit loop's: a question or a wait never sees them, and
+// nothing pasted can answer one.
+TEST(Clipboard, QuestionsAndWaitsPassOverTheClipboardKeys) {
+  StartMainScreen(Vga16);
+  PutClipboardText("y");
+  EXPECT_EQ(RunEditLoop("{Esc}{Shift+F12}{F12}").ExitCode, OutOfKeys) << "the paste answered";
+  EXPECT_EQ(ClipboardText(), "y");
+  EXPECT_EQ(DocumentLines(), std::vector<std::string>{""});
+
+  // At "Press any key" the wait goes on to the next real key, which it takes.
+  StartMainScreen(Vga16);
+  RunEditLoop("{F8}no such file{Enter}{F12}{Shift+F12}xz");
+  EXPECT_EQ(DocumentLines(), std::vector<std::string>{"z"});
+}
+
+}  // namespace
