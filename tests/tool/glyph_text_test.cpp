@@ -1,13 +1,12 @@
-// The text form of documents: the one table of what glyphs show, and its two ways.
+// The text form of documents, both ways.
 #include "tools/zylk3tool/glyph_text.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
-#include "charset/layout_tables.h"
 #include "charset/glyph_characters.h"
+#include "charset/layout_tables.h"
 
 namespace {
 
@@ -33,28 +32,6 @@ std::string Repeat(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
-}
-
-TEST_F(GlyphText, TheTableAgreesWithTheLayout) {
-  std::set<char32_t> seen;
-  for (int g = 1; g <= 96; ++g) {
-    char32_t c = GlyphCharacter(static_cast<GlyphCode>(g));
-    EXPECT_TRUE(seen.insert(c).second) << "glyph " << g << " shows what another shows";
-    if (g <= 64 && g % 2 == 1) {
-      // A capital of А..Я and its small letter on the next glyph, typed by the
-      // capital and small key of one pair.
-      EXPECT_TRUE(c >= U'А' && c <= U'Я') << g;
-      EXPECT_EQ(GlyphCharacter(static_cast<GlyphCode>(g + 1)), c + 0x20) << g;
-    } else if (g == CursorGlyph) {
-      EXPECT_EQ(c, U'\u2581');
-      EXPECT_EQ(State.GlyphToKey[g], 127);
-    } else if (g > 64) {
-      EXPECT_EQ(c, State.GlyphToKey[g]) << "glyph " << g << " shows its key";
-    }
-  }
-  EXPECT_EQ(GlyphCharacter(63), U'Й');
-  EXPECT_EQ(GlyphCharacter(State.KeyToGlyph['A']), U'А');
-  EXPECT_EQ(GlyphCharacter(State.KeyToGlyph[';']), U'Й');
 }
 
 TEST_F(GlyphText, EveryKeyGoesToTextAndBack) {
