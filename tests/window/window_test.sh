@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The editor in a real window on a virtual X display: keys typed with xdotool reach it
+# as they would from a user, the screen they leave is the one the same keys leave
+# headless, and F12 and Shift+F12 carry text to and from the desktop's clipboard.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+fail() {
+  echo "window test: $*" >&2
+  exit 1
+}
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is missing (scripts/deps installs xvfb, xdotool and xclip)"
+done
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display and names it when it is ready. Without -noreset the server
+# resets when SDL's first look at the display closes, under the window being opened.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+  2>"$scratch/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q . "$scratch/display" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=":$(head -n1 "$scratch/display")"
+
+# Every wait is bounded: nothing here can hang the test run.
+x() { timeout 10 xdotool "$@"; }
+clip() { timeout 10 xclip -selection clipboard -t UTF8_STRING "$@"; }
+
+# The program as a user starts it, with no terminal: the script answers the page-size
+# question and passes the title screen; the rest comes from the window. The subshell
+# becomes the program, so that its pid is the program's.
+# In a sanitized build the desktop's libraries (D-Bus, X's own, unloaded by SDL at the
+# end) keep memory to the end: leaks are looked for in the headless runs alone.
+zylk3() { # NAME ZYLK3_VIDEO ZYLK3_KEYS
+  local leaks=1
+  [ "$2" = window ] && leaks=0
+  (cd "$scratch" && exec env -i PATH="$build:/usr/bin:/bin" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=$leaks ZYLK3_VIDEO="$2" ZYLK3_KEYS="$3" \
+    ZYLK3_SNAPSHOT="$scratch/$1.png" timeout 60 "$build/zylk3" </dev/null >"$scratch/$1.out" \
+    2>"$scratch/$1.err")
+}
+
+start_window() { # NAME
+  zylk3 "$1" window 'n{Enter}' &
+  editor=$!
+  pids+=("$editor")
+  window=$(x search --sync --onlyvisible --name '^zylk3$' | head -n1) ||
+    fail "$1: no window came up: $(cat "$scratch/$1.err")"
+  x windowfocus --sync "$window"
+}
+
+# Waits for the program to end and checks its exit code.
+ended() { # NAME CODE
+  local code=0
+  wait "$editor" || code=$?
+  [ "$code" -eq "$2" ] || fail "$1: exit code $code, not $2: $(cat "$scratch/$1.err")"
+}
+
+bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
+
+# Waits until the clipboard holds exactly the bytes of FILE.
+clipboard_is() { # FILE WHAT
+  for _ in $(seq 100); do
+    clip -o >"$scratch/clipboard" 2>/dev/null && cmp -s "$scratch/clipboard" "$1" && return 0
+    sleep 0.1
+  done
+  fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
+}
+
+# 1. Typing, moving, Ins, F3, Enter, F2 and Esc Y in the window leave the screen that
+# the same keys leave headless.
+start_window typed
+x type --delay 20 abc
+x key --delay 20 Left Left Insert
+x type x
+x key --delay 20 Insert F3
+x type de
+x key Return
+x type fg
+x key Return
+x type hij
+x key --delay 20 Up F2 Escape
+x type y
+ended typed 0
+zylk3 headless headless 'n{Enter}abc{Left}{Left}{Ins}x{Ins}{F3}de{Enter}fg{Enter}hij{Up}{F2}{Esc}y' ||
+  fail "the headless run ended with $?"
+cmp -s "$scratch/typed.png" "$scratch/headless.png" ||
+  fail "the window's screen differs from the headless one (typed.png, headless.png)"
+cmp -s "$scratch/typed.out" "$scratch/headless.out" ||
+  fail "the window's run said '$(cat "$scratch/typed.out")'"
+[ "$(bells typed)" -eq 0 ] || fail "typing rang the bell"
+
+# 2. F12 copies the document; text put on the clipboard by another program comes in
+# with Shift+F12, what no glyph shows passed over with one bell; F12 and a save show
+# the document it made.
+start_window clipboard
+x type abc
+x key F12
+printf 'абс\n' >"$scratch/first"
+clipboard_is "$scratch/first" "F12"
+
+printf 'Привет, мир!\r\nЁлка\tZ\n' >"$scratch/pasted"
+timeout 30 xclip -selection clipboard -t UTF8_STRING -quiet -i "$scratch/pasted" >/dev/null 2>&1 &
+pids+=($!)
+clipboard_is "$scratch/pasted" "xclip"
+x key shift+F12
+x key F12
+printf 'абсПривет, мир!\nЕлка\n\n' >"$scratch/document"
+clipboard_is "$scratch/document" "Shift+F12, then F12"
+
+x key F7
+x type n
+x type out.zy
+x key Return space Escape
+x type y
+ended clipboard 0
+[ "$(bells clipboard)" -eq 1 ] || fail "the paste rang the bell $(bells clipboard) times, not once"
+"$build/zylk3tool" from-text "$scratch/document" -o "$scratch/expected.zy" ||
+  fail "zylk3tool from-text failed"
+cmp -s "$scratch/out.zy" "$scratch/expected.zy" || fail "the saved document is not the pasted text"
+echo "window test: keys and the clipboard work in the window"
