@@ -121,19 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), [](c
   return name;
 });
 
-// The clipboard's keys are the edit loop's: a question or a wait never sees them, and
-// nothing pasted can answer one.
-TEST(Clipboard, QuestionsAndWaitsPassOverTheClipboardKeys) {
+// Nothing pasted can answer a question: the paste key never reaches it.
+TEST(Clipboard, AQuestionPassesOverTheClipboardKeys) {
   StartMainScreen(Vga16);
   PutClipboardText("y");
   EXPECT_EQ(RunEditLoop("{Esc}{Shift+F12}{F12}").ExitCode, OutOfKeys) << "the paste answered";
   EXPECT_EQ(ClipboardText(), "y");
   EXPECT_EQ(DocumentLines(), std::vector<std::string>{""});
-
-  // At "Press any key" the wait goes on to the next real key, which it takes.
-  StartMainScreen(Vga16);
-  RunEditLoop("{F8}no such file{Enter}{F12}{Shift+F12}xz");
-  EXPECT_EQ(DocumentLines(), std::vector<std::string>{"z"});
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ TEST(ReadKeyChar, GivesThreeForThePairZeroZero) {
   EXPECT_EQ(Chars(2), (std::vector<int>{3, 'x'}));
 }
 
+// The clipboard's keys are the edit loop's alone.
+TEST(ReadKeyChar, PassesOverTheClipboardKeys) {
+  Keys("{F12}{Shift+F12}a{F7}{Shift+F12}{F12}b");
+  EXPECT_EQ(Chars(4), (std::vector<int>{'a', 0, 'A', 'b'}));
+}
+
 TEST(ReadKeyChar, KeepsTheScanCodeForTheNextCallerOnly) {
   Keys("{F7}z");
   EXPECT_EQ(ReadKeyChar(), 0);
