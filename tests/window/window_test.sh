@@ -36,14 +36,29 @@ grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.l
 export DISPLAY=":$(head -n1 "$scratch/display")"
 
 # Every wait is bounded: nothing here can hang the test run.
-x() { timeout 10 xdotool "$@"; }
+x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
+visible_window() { timeout 10 xdotool search "$@" --onlyvisible --name '^zylk3$'; }
 clip() { timeout 10 xclip -selection clipboard -t UTF8_STRING "$@"; }
+
+# Whether the clipboard comes to hold exactly the bytes of FILE within TENTHS of a second.
+clipboard_holds() { # FILE TENTHS
+  for _ in $(seq "$2"); do
+    clip -o >"$scratch/clipboard" 2>/dev/null && cmp -s "$scratch/clipboard" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+clipboard_is() { # FILE WHAT
+  clipboard_holds "$1" 100 ||
+    fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
+}
+printf '\n' >"$scratch/empty"
 
 # The program as a user starts it, with no terminal: the script answers the page-size
 # question and passes the title screen; the rest comes from the window. The subshell
-# becomes the program, so that its pid is the program's.
-# In a sanitized build the desktop's libraries (D-Bus, X's own, unloaded by SDL at the
-# end) keep memory to the end: leaks are looked for in the headless runs alone.
+# becomes the program, so that its pid is the program's. In a sanitized build the
+# desktop's libraries (D-Bus, X's own, unloaded by SDL at the end) keep memory to the
+# end: leaks are looked for in the headless runs alone.
 zylk3() { # NAME ZYLK3_VIDEO ZYLK3_KEYS
   local leaks=1
   [ "$2" = window ] && leaks=0
@@ -57,28 +72,32 @@ start_window() { # NAME
   zylk3 "$1" window 'n{Enter}' &
   editor=$!
   pids+=("$editor")
-  window=$(x search --sync --onlyvisible --name '^zylk3$' | head -n1) ||
+  window=$(visible_window --sync | head -n1) ||
     fail "$1: no window came up: $(cat "$scratch/$1.err")"
-  x windowfocus --sync "$window"
+  # The window takes keys once F12, which changes nothing on the screen, has put the
+  # empty document on the clipboard.
+  for _ in 1 2 3 4 5; do
+    x windowfocus --sync "$window"
+    x key F12
+    clipboard_holds "$scratch/empty" 20 && return 0
+  done
+  fail "$1: the window takes no keys"
 }
 
-# Waits for the program to end and checks its exit code.
+# Waits for the program to end and checks its exit code. The server may show its window
+# a moment longer; the next run must not find that one and type into it.
 ended() { # NAME CODE
   local code=0
   wait "$editor" || code=$?
   [ "$code" -eq "$2" ] || fail "$1: exit code $code, not $2: $(cat "$scratch/$1.err")"
+  for _ in $(seq 100); do
+    visible_window >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "$1: the window stayed after the program ended"
 }
 
 bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
-
-# Waits until the clipboard holds exactly the bytes of FILE.
-clipboard_is() { # FILE WHAT
-  for _ in $(seq 100); do
-    clip -o >"$scratch/clipboard" 2>/dev/null && cmp -s "$scratch/clipboard" "$1" && return 0
-    sleep 0.1
-  done
-  fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
-}
 
 # 1. Typing, moving, Ins, F3, Enter, F2 and Esc Y in the window leave the screen that
 # the same keys leave headless.
