@@ -13,6 +13,7 @@
 
 #include "editor/keyboard.h"
 #include "page_check.h"
+#include "platform/clipboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetTextStyle(SmallFont, HorizDir, 4);
   DrawLegend();
   LoadKeyScript();
+  // Each input pastes only what it copied itself, so that it replays alone.
+  PutClipboardText("");
   LoopState loop;
   try {
     BeginEditing(loop);
