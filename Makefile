@@ -3,7 +3,7 @@
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize fuzz package
+.PHONY: all deps build run test test-sanitize fuzz bench package
 
 all: build
 
@@ -31,6 +31,11 @@ fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZYLK3_FUZZ=ON
 	cmake --build build-fuzz
 	scripts/fuzz build-fuzz $(FUZZ_SECONDS)
+
+# Every benchmark, run from build/ (the window's under an Xvfb of their own);
+# BENCH_ARGS go to each, e.g. BENCH_ARGS=--benchmark_repetitions=5.
+bench: build
+	scripts/bench $(BUILD) $(BENCH_ARGS)
 
 # The Debian package, build/zylk3_VERSION_ARCH.deb.
 package: build

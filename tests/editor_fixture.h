@@ -19,12 +19,9 @@
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
 
-// The main screen as start-up leaves it for the edit loop.
+// The main screen as start-up leaves it for the edit loop, in the test font.
 inline void StartMainScreen(const ScreenSettings& s) {
-  StartScreen(s);
-  DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
-  DrawLegend();
+  StartMainScreen(s, TestFont());
 }
 
 struct EditRun {

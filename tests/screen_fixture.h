@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "charset/glyph_images.h"
-#include "charset/layout_tables.h"
-#include "headless.h"
-#include "startup/program_state.h"
+#include "headless_screen.h"
 
 // Glyph g inks column 1 down to row (g % 7) + 1, a dot in column 2 + (g % 11) on row 2,
 // and its number in binary along row 5; glyph 79 is a bar across row 8; glyph 77 (the
@@ -27,38 +24,16 @@ inline GlyphRecord TestGlyph(int g) {
   return r;
 }
 
-struct ScreenSettings {
-  std::int16_t Driver, Mode;
-  std::uint16_t PageLines, CellWidth, CellHeight, Glyph, Legend, Cursor, Status;
-};
+// The font of TestGlyph's records.
+inline GlyphFontRecords TestFont() {
+  GlyphFontRecords font;
+  for (int g = 1; g <= 96; ++g) font[g] = TestGlyph(g);
+  return font;
+}
 
-constexpr ScreenSettings Vga16{VGA, 0, 16, 13, 9, 11, 2, 12, 14};
-constexpr ScreenSettings Vga32{VGA, 1, 32, 13, 9, 11, 2, 12, 14};
-constexpr ScreenSettings Ega16{EGA, 0, 16, 13, 9, 11, 2, 14, 14};
-constexpr ScreenSettings Cga{CGA, 4, 16, 13, 9, 1, 1, 1, 1};
-constexpr ScreenSettings Herc{HercMono, 0, 16, 14, 15, 1, 1, 1, 1};
-
-// Graphics on, settings as the adapter selection leaves them, glyph images built.
+// A screen ready for glyph drawing in the test font.
 inline void StartScreen(const ScreenSettings& s) {
-  State = {};
-  StartHeadlessGraphics(s.Driver, s.Mode);
-  State.GraphDriver = s.Driver;
-  State.GraphMode = s.Mode;
-  State.PageLines = s.PageLines;
-  State.LegendOffset = static_cast<std::uint16_t>(s.PageLines - 16);
-  State.CellWidth = s.CellWidth;
-  State.CellHeight = s.CellHeight;
-  State.GlyphColor = s.Glyph;
-  State.LegendColor = s.Legend;
-  State.CursorColor = s.Cursor;
-  State.StatusColor = s.Status;
-  State.BlankLine.Keys.fill(' ');
-  State.BlankLine.Length = LineWidth;
-  for (int g = 1; g <= 96; ++g) State.GlyphFont[g] = TestGlyph(g);
-  BuildLayoutTables();
-  SetColor(s.Legend);
-  BuildGlyphImages();
-  ClearDevice();
+  StartScreen(s, TestFont());
 }
 
 // Whether the cell of (column, row) shows glyph g's dots in `ink` and nothing else

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/framebuffer.h"
 #include "platform/graphics_state.h"
@@ -38,6 +39,20 @@ LinkedImage DriverImageFor(int driver) {
   if (driver == CGA || driver == MCGA) return LinkedImage::CGADriver;
   if (driver == HercMono) return LinkedImage::HercDriver;
   return LinkedImage::EGAVGADriver;
+}
+
+// A glyph's rows are 8 to 16 pixels wide: two overlapping word copies do them without
+// a library call.
+void CopyRow(const std::uint8_t* src, std::size_t n, std::uint8_t* dst) {
+  if (n < 8 || n > 16) {
+    std::copy_n(src, n, dst);
+    return;
+  }
+  std::uint64_t head, tail;
+  std::memcpy(&head, src, 8);
+  std::memcpy(&tail, src + n - 8, 8);
+  std::memcpy(dst, &head, 8);
+  std::memcpy(dst + n - 8, &tail, 8);
 }
 
 }  // namespace
@@ -205,22 +220,28 @@ void PutImage(int x, int y, const ImageBuffer& image, PutOp op) {
   int cx1 = std::max(x, 0), cy1 = std::max(y, 0);
   int cx2 = std::min(x + w - 1, fb.Width() - 1), cy2 = std::min(y + h - 1, fb.Height() - 1);
   if (cx1 > cx2 || cy1 > cy2) return;
-  for (int py = cy1; py <= cy2; ++py) {
-    const std::uint8_t* src = image.data() + 4 + static_cast<std::size_t>((py - y) * w + (cx1 - x));
-    std::uint8_t* dst = fb.Row(py) + cx1;
-    for (int px = cx1; px <= cx2; ++px, ++src, ++dst) {
-      switch (op) {
-        case CopyPut:
-          *dst = *src;
-          break;
-        case XORPut:
-          *dst = static_cast<std::uint8_t>(*dst ^ *src);
-          break;
-        case OrPut:
-          *dst = static_cast<std::uint8_t>(*dst | *src);
-          break;
-      }
-    }
+  // Every glyph on the page goes through here: the operation is chosen once, and each
+  // row is a plain copy or a plain loop.
+  const auto n = static_cast<std::size_t>(cx2 - cx1 + 1);
+  auto rows = [&](auto putRow) {
+    for (int py = cy1; py <= cy2; ++py)
+      putRow(image.data() + 4 + static_cast<std::size_t>((py - y) * w + (cx1 - x)),
+             fb.Row(py) + cx1);
+  };
+  switch (op) {
+    case CopyPut:
+      rows([n](const std::uint8_t* src, std::uint8_t* dst) { CopyRow(src, n, dst); });
+      break;
+    case XORPut:
+      rows([n](const std::uint8_t* src, std::uint8_t* dst) {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] ^ src[i]);
+      });
+      break;
+    case OrPut:
+      rows([n](const std::uint8_t* src, std::uint8_t* dst) {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] | src[i]);
+      });
+      break;
   }
   fb.Touch(cx1, cy1, cx2, cy2);
 }

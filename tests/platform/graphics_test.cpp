@@ -75,6 +75,33 @@ TEST_F(Graphics, ImageRoundTripTakesBothCorners) {
     }
 }
 
+// Rows are copied in pieces of different sizes by width; every width takes each of its
+// pixels and nothing beside them, in each of the three ways of putting.
+TEST_F(Graphics, ImagesOfEveryWidthPutExactlyTheirPixels) {
+  for (int width = 1; width <= 24; ++width) {
+    ClearDevice();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) PutPixel(x, y, 1 + (x + 3 * y) % 15);
+    ImageBuffer image(ImageSize(0, 0, width - 1, 2));
+    GetImage(0, 0, width - 1, 2, image);
+    for (PutOp op : {CopyPut, XORPut, OrPut}) {
+      for (int y = 9; y <= 13; ++y)
+        for (int x = 99; x <= 101 + width; ++x) PutPixel(x, y, 4);
+      PutImage(100, 10, image, op);
+      for (int y = 9; y <= 13; ++y)
+        for (int x = 99; x <= 101 + width; ++x) {
+          int want = 4;
+          if (x >= 100 && x < 100 + width && y >= 10 && y <= 12) {
+            int c = 1 + (x - 100 + 3 * (y - 10)) % 15;
+            want = op == CopyPut ? c : op == XORPut ? (4 ^ c) : (4 | c);
+          }
+          ASSERT_EQ(GetPixel(x, y), want)
+              << "width " << width << ", op " << op << " at " << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST_F(Graphics, XorTwiceRestoresAndOrCombinesColourNumbers) {
   PutPixel(0, 0, 11);
   PutPixel(1, 0, 3);
