@@ -96,7 +96,7 @@ void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view) {
     return;
   }
   Screen().Reset(info->Width, info->Height, info->Colours);
-  if (!OpenVideo(info->Width, info->Height)) {
+  if (!OpenVideo()) {
     g.Result = grNotDetected;
     return;
   }

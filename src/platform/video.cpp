@@ -22,11 +22,11 @@ bool WindowAvailable() {
   return known;
 }
 
-bool OpenVideo(int width, int height) {
+bool OpenVideo() {
   backend.reset();
   if (VideoSetting() == VideoKind::Headless) return true;
   if (!WindowAvailable()) return false;
-  backend = OpenWindowVideo(width, height);
+  backend = OpenWindowVideo();
   return backend != nullptr;
 }
 

@@ -8,8 +8,8 @@ class Framebuffer;
 // Whether a window can be opened (a display is there); says why not on stderr once.
 bool WindowAvailable();
 
-// Shows a screen of the given size; false when no window can be opened.
-bool OpenVideo(int width, int height);
+// Shows the screen (in the window, unless headless); false when no window can be opened.
+bool OpenVideo();
 void CloseVideo();
 bool VideoIsWindow();
 

@@ -14,5 +14,5 @@ class VideoBackend {
 };
 
 // nullptr when no window can be opened.
-std::unique_ptr<VideoBackend> OpenWindowVideo(int width, int height);
+std::unique_ptr<VideoBackend> OpenWindowVideo();
 bool DisplayAvailable();
