@@ -3,17 +3,6 @@
 #include <algorithm>
 #include <array>
 
-void Rect::Add(int x1, int y1, int x2, int y2) {
-  if (Empty()) {
-    *this = {x1, y1, x2, y2};
-    return;
-  }
-  X1 = std::min(X1, x1);
-  Y1 = std::min(Y1, y1);
-  X2 = std::max(X2, x2);
-  Y2 = std::max(Y2, y2);
-}
-
 void Framebuffer::Reset(int width, int height, int colours) {
   width_ = width;
   height_ = height;

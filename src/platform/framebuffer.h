@@ -7,7 +7,17 @@
 struct Rect {
   int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;  // inclusive corners; empty when X2 < X1
   bool Empty() const { return X2 < X1 || Y2 < Y1; }
-  void Add(int x1, int y1, int x2, int y2);
+  // Every drawn glyph adds its rectangle, so this stays in line.
+  void Add(int x1, int y1, int x2, int y2) {
+    if (Empty()) {
+      *this = {x1, y1, x2, y2};
+      return;
+    }
+    X1 = x1 < X1 ? x1 : X1;
+    Y1 = y1 < Y1 ? y1 : Y1;
+    X2 = x2 > X2 ? x2 : X2;
+    Y2 = y2 > Y2 ? y2 : Y2;
+  }
 };
 
 class Framebuffer {
