@@ -1,15 +1,14 @@
 // Start-up: build/zylk3 run as a process, headless, from its start to the edit loop's
 // first wait for a key, where its key script runs out and it ends (exit code 124).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "spawn_program.h"
 
 namespace {
 
@@ -24,28 +23,16 @@ double Seconds(const timeval& t) {
 
 // The program in the directory the benchmarks run in, with only these variables.
 Run RunProgram(const std::vector<std::string>& environment) {
-  std::vector<char*> env;
-  for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
-  env.push_back(nullptr);
-  char program[] = "./zylk3";
-  char* argv[] = {program, nullptr};
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   Run run;
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
+  pid_t pid = SpawnProgram(environment);
   int status = 0;
   rusage usage{};
-  if (posix_spawn(&pid, program, &files, nullptr, argv, env.data()) == 0 &&
-      wait4(pid, &status, 0, &usage) == pid) {
+  if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.CpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
     if (WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
   }
-  posix_spawn_file_actions_destroy(&files);
   return run;
 }
 

@@ -2,8 +2,6 @@
 // a key. scripts/bench runs this under its own Xvfb; without a display each benchmark
 // says so and is skipped.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +17,7 @@
 #include "headless.h"
 #include "platform/framebuffer.h"
 #include "platform/video.h"
-
-extern char** environ;
+#include "spawn_program.h"
 
 namespace {
 
@@ -110,20 +107,8 @@ void WaitingForAKey(benchmark::State& state) {
   std::vector<std::string> environment = {
       "PATH=/usr/bin:/bin", std::string("DISPLAY=") + getenv("DISPLAY"), "ZYLK3_VIDEO=window",
       "ZYLK3_ADAPTER=vga", "ZYLK3_KEYS=N{Enter}{Snapshot:" + picture.string() + "}"};
-  std::vector<char*> env;
-  for (std::string& e : environment) env.push_back(e.data());
-  env.push_back(nullptr);
-  char program[] = "./zylk3";
-  char* argv[] = {program, nullptr};
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program, &files, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return state.SkipWithError("cannot start ./zylk3 (run in the build directory)");
+  pid_t pid = SpawnProgram(environment);
+  if (pid < 0) return state.SkipWithError("cannot start ./zylk3 (run in the build directory)");
 
   using namespace std::chrono_literals;
   for (int i = 0; i < 1000 && !std::filesystem::exists(picture); ++i)
