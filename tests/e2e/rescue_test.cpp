@@ -74,9 +74,15 @@ TEST(Rescue, GoesHomeWhenTheCurrentDirectoryTakesNothing) {
   fs::permissions(dir + "/home", fs::perms::all);
   fs::permissions(options.Directory,
                   fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  // Write permission binds only an ordinary user.
+  // Write permission binds only an ordinary user, who runs a copy of the program
+  // (with its font) that lies where that user can reach it.
   if (geteuid() == 0) {
-    options.Args = {"--reuid=65534", "--regid=65534", "--clear-groups", BuildDir() + "/zylk3"};
+    fs::create_directory(dir + "/bin");
+    fs::permissions(dir + "/bin", fs::perms::all);
+    fs::copy_file(ProgramPath(), dir + "/bin/zylk3");
+    fs::copy_file(BuildDir() + "/zylk3.typ", dir + "/bin/zylk3.typ");
+    options.Env["PATH"] = dir + "/bin:/usr/bin:/bin";
+    options.Args = {"--reuid=65534", "--regid=65534", "--clear-groups", dir + "/bin/zylk3"};
     options.Program = "/usr/bin/setpriv";
   }
   RunResult run = SignalledAtTheWait(options, SIGTERM);
