@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "captured_output.h"
-#include "page_check.h"
 #include "editor/document.h"
 #include "editor/edit_loop.h"
+#include "page_check.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_state.h"
 #include "platform/keyboard.h"
