@@ -37,7 +37,7 @@ inline void StartScreen(const ScreenSettings& s) {
 }
 
 // Whether the cell of (column, row) shows glyph g's dots in `ink` and nothing else
-// inside its image rectangle (except what `under` says lies beneath the glyph's ink).
+// inside its image rectangle.
 inline bool CellShowsGlyph(std::uint16_t column, std::uint16_t row, int g, int ink) {
   const GlyphRecord& record = State.GlyphFont[g];
   int x0 = (column - 1) * State.CellWidth + 1, y0 = (row - 1) * State.CellHeight;

@@ -7,7 +7,7 @@
 #include "platform/rescue_file.h"
 
 bool DocumentHoldsText() {
-  for (std::uint16_t n = 1; n <= State.LineCount && n <= MaxLines; ++n)
+  for (std::uint16_t n = 1; n <= State.LineCount; ++n)
     if (TextLine(n).Length > 0) return true;
   return false;
 }
