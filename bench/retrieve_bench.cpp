@@ -9,7 +9,7 @@
 
 #include "edit_session.h"
 #include "output/document_format.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace {
 

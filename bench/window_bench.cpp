@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "headless.h"
-#include "platform/framebuffer.h"
-#include "platform/video.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/video/video.h"
 #include "spawn_program.h"
 
 namespace {

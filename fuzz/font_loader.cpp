@@ -9,9 +9,9 @@
 #include <string>
 
 #include "charset/glyph_font.h"
-#include "platform/fake_dos_view.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
+#include "support/fake_dos_view.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Any text as a key script: it parses or names what it could not understand.
-#include "platform/key_script.h"
+#include "platform/keyboard/key_script.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/graphics.h"
-#include "platform/graphics_state.h"
+#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_state.h"
 
 inline void StartHeadlessGraphics(std::int16_t driver, std::int16_t mode) {
   setenv("ZYLK3_VIDEO", "headless", 1);

@@ -8,9 +8,9 @@
 #include "charset/glyph_images.h"
 #include "charset/layout_tables.h"
 #include "headless.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/screen_layout.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 struct ScreenSettings {
   std::int16_t Driver, Mode;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 struct GlyphArtFault {
   int Line = 0;  // counted from 1; one past the last line when the text ends early

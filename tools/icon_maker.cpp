@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/framebuffer.h"
-#include "platform/video.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/video/video.h"
 #include "tools/glyph_art.h"
 
 int main(int argc, char** argv) {

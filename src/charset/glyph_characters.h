@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 constexpr char32_t CursorMarkCharacter = U'\u2581';
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 constexpr std::string_view FontFile = "zylk3.typ";
 

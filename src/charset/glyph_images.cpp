@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 std::uint16_t CellX(std::uint16_t column) {
   return U16((column - 1) * State.CellWidth + 1);

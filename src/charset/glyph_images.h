@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 // Top left pixel of the cell of column c and screen row r.
 std::uint16_t CellX(std::uint16_t column);

@@ -1,6 +1,6 @@
 #include "charset/layout_tables.h"
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

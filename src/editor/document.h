@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 // Line n of the document; a number above 300 reads as the empty line.
 const LineString& TextLine(std::uint16_t n);

@@ -13,9 +13,9 @@
 #include "output/printing.h"
 #include "platform/clipboard.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/screen_layout.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

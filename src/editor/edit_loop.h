@@ -1,7 +1,7 @@
 // The editor: one key a pass, typed into the line or run as the command of its scan code.
 #pragma once
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 enum class TypingMode { Overwrite, Insert };
 

@@ -1,6 +1,6 @@
 #include "editor/keyboard.h"
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 KeyPair ReadKeyCodes() {
   return BiosReadKey();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 // One key press as the BIOS gives it: scan code and ASCII code. Nothing is echoed.
 KeyPair ReadKeyCodes();

@@ -3,9 +3,9 @@
 #include "charset/glyph_images.h"
 #include "editor/keyboard.h"
 #include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/screen_layout.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

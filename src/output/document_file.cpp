@@ -7,10 +7,10 @@
 #include "editor/prompts.h"
 #include "output/document_format.h"
 #include "output/printing.h"
-#include "platform/dos.h"
-#include "platform/file_save.h"
-#include "platform/graphics.h"
-#include "startup/program_state.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/file_save.h"
+#include "platform/graphics/graphics.h"
+#include "state/program_state.h"
 
 namespace {
 

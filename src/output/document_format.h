@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 constexpr std::string_view DocumentMagic = "ZYLK3";
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer.h"
-#include "startup/program_state.h"
+#include "platform/printer/printer.h"
+#include "state/program_state.h"
 
 // ESC "L" 12 0 and the glyph's 12 dot columns: one glyph as the printer takes it.
 std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g);

@@ -4,7 +4,7 @@
 
 #include "editor/document.h"
 #include "output/document_format.h"
-#include "platform/rescue_file.h"
+#include "platform/dos/rescue_file.h"
 
 bool DocumentHoldsText() {
   for (std::uint16_t n = 1; n <= State.LineCount; ++n)

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 namespace {
 

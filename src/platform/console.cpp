@@ -5,9 +5,9 @@
 #include <cerrno>
 
 #include "platform/beep.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/signal_wake.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 void ConsoleWriteRaw(std::string_view text) {
   InstallSignalHandlers();

@@ -5,9 +5,9 @@
 
 #include "platform/beep.h"
 #include "platform/console.h"
-#include "platform/graphics_state.h"
+#include "platform/graphics/graphics_state.h"
 #include "platform/terminal.h"
-#include "platform/video.h"
+#include "platform/video/video.h"
 
 void EndProgram(int code) {
   throw ProgramEnd{code};

@@ -7,9 +7,9 @@
 #include <cerrno>
 
 #include "platform/console.h"
-#include "platform/key_queue.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/terminal_keys.h"
 #include "platform/signal_wake.h"
-#include "platform/terminal_keys.h"
 
 namespace {
 

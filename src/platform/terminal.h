@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 // Input has ended: stdin is not a terminal, or it was closed. Every read gives Enter.
 bool TerminalInputEnded();

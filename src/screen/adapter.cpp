@@ -6,7 +6,7 @@
 #include "editor/keyboard.h"
 #include "platform/console.h"
 #include "platform/runtime.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

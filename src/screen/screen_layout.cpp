@@ -4,8 +4,8 @@
 
 #include "charset/glyph_images.h"
 #include "editor/keyboard.h"
-#include "platform/graphics.h"
-#include "startup/program_state.h"
+#include "platform/graphics/graphics.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "charset/layout_tables.h"
 #include "editor/edit_loop.h"
 #include "output/rescue.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "screen/adapter.h"
 #include "screen/screen_layout.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "charset/layout_tables.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "captured_output.h"
-#include "platform/dos.h"
-#include "platform/fake_dos_view.h"
-#include "platform/keyboard.h"
+#include "platform/dos/dos.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
+#include "support/fake_dos_view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

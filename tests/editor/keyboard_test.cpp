@@ -8,7 +8,7 @@
 
 #include "captured_output.h"
 #include "platform/runtime.h"
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 namespace {
 

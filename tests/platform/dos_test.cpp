@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/dos_view.h"
-#include "platform/fake_dos_view.h"
+#include "platform/dos/dos_view.h"
 #include "platform/runtime.h"
+#include "support/fake_dos_view.h"
 
 namespace fs = std::filesystem;
 

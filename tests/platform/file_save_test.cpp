@@ -1,4 +1,4 @@
-#include "platform/file_save.h"
+#include "platform/dos/file_save.h"
 
 #include <dirent.h>
 #include <fcntl.h>

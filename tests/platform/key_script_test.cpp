@@ -1,5 +1,5 @@
 // The key script's text turned into keys and actions, and the names it refuses.
-#include "platform/key_script.h"
+#include "platform/keyboard/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pairs of the BIOS keyboard read, key by key and modifier by modifier.
-#include "platform/key_table.h"
+#include "platform/keyboard/key_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The keyboard read and the console on the headless platform: the script's keys, the
 // break request, line input and the script's actions.
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "headless.h"
 #include "keyboard_helpers.h"
 #include "platform/console.h"
-#include "platform/key_queue.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
 

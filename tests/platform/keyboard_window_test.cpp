@@ -1,6 +1,6 @@
 // The window's key events turned into the pairs of the BIOS read, without a window:
 // the events are made here as SDL would make them.
-#include "platform/keyboard_window.h"
+#include "platform/keyboard/keyboard_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "keyboard_helpers.h"
-#include "platform/key_queue.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What a terminal sends for its keys, decoded into the pairs of the same keys.
-#include "platform/terminal_keys.h"
+#include "platform/keyboard/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

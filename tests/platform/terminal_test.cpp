@@ -12,7 +12,7 @@
 #include "captured_output.h"
 #include "keyboard_helpers.h"
 #include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless.h"
-#include "platform/framebuffer.h"
+#include "platform/graphics/framebuffer.h"
 
 namespace {
 

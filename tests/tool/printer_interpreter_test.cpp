@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/fonts.h"
+#include "platform/graphics/fonts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "charset/layout_tables.h"
 #include "e2e/run_program.h"
 #include "output/printing.h"
-#include "platform/fonts.h"
+#include "platform/graphics/fonts.h"
 
 namespace {
 

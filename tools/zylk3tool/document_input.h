@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 // The file's document lines (none for a file of the magic line alone).
 std::vector<LineString> ReadDocumentInput(const std::string& path);

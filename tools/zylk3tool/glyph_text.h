@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/program_state.h"
+#include "state/program_state.h"
 
 // A place in a text: line and character, from 1.
 struct TextPlace {

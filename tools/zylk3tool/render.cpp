@@ -1,9 +1,9 @@
 // render DOC -o PNG [--scale N]: the whole document as the VGA screen shows it.
 #include "charset/glyph_images.h"
 #include "charset/layout_tables.h"
-#include "platform/framebuffer.h"
-#include "platform/graphics.h"
-#include "platform/video.h"
+#include "platform/graphics/framebuffer.h"
+#include "platform/graphics/graphics.h"
+#include "platform/video/video.h"
 #include "screen/adapter.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"

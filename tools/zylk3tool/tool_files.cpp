@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/file_save.h"
+#include "platform/dos/file_save.h"
 
 void Fail(int code, std::string message) {
   throw ToolFailure{code, std::move(message)};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "charset/glyph_font.h"
-#include "platform/dos.h"
+#include "platform/dos/dos.h"
 #include "tools/zylk3tool/tool_files.h"
 
 void LoadToolFont() {

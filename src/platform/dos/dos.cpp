@@ -1,0 +1,90 @@
+#include "platform/dos/dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/dos_host.h"
+#include "platform/dos/dos_view.h"
+#include "platform/runtime.h"
+
+namespace {
+
+DosView* active = nullptr;
+
+}  // namespace
+
+DosView& ActiveDosView() {
+  return active ? *active : HostDosView();
+}
+
+ScopedDosView::ScopedDosView(DosView& view) : previous_(active) {
+  active = &view;
+}
+
+ScopedDosView::~ScopedDosView() {
+  active = previous_;
+}
+
+void RestoreCriticalErrorHandler() {}
+
+std::string DosGetEnv(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ActiveDosView().GetEnv(upper);
+}
+
+bool DosFileExists(std::string_view name) {
+  return ActiveDosView().FileExists(name);
+}
+
+char DosCurrentDrive() {
+  return ActiveDosView().CurrentDrive();
+}
+
+std::string DosCurrentDirectory(char drive) {
+  return ActiveDosView().CurrentDirectory(drive);
+}
+
+bool DosIsDevice(std::string_view name) {
+  std::string path = HostPathOf(name);
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+         !S_ISDIR(st.st_mode);
+}
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int DosFile::OpenForReading(std::string_view name) {
+  if (fd_ >= 0) Close();
+  int fd = ActiveDosView().OpenForReading(name);
+  if (fd < 0) return -fd;
+  fd_ = fd;
+  return 0;
+}
+
+long DosFile::Read(std::uint8_t* buffer, std::size_t count) {
+  if (fd_ < 0) return -DosInvalidHandle;
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(fd_, buffer + done, count - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -DosErrorOf(errno, DosReadFault);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(done);
+}
+
+int DosFile::Close() {
+  if (fd_ < 0) return DosInvalidHandle;
+  int fd = fd_;
+  fd_ = -1;
+  // The descriptor is gone even when close reports an interruption.
+  if (close(fd) != 0 && errno != EINTR) return DosErrorOf(errno, DosReadFault);
+  return 0;
+}

@@ -1,6 +1,0 @@
-// The DOS view of this host: drive C: is the root, the working directory its current one.
-#pragma once
-
-#include "platform/dos_view.h"
-
-DosView& HostDosView();

@@ -1,0 +1,26 @@
+// What the graphics library keeps between calls; shared by its source files only.
+#pragma once
+
+#include "platform/graphics/graphics.h"
+
+struct GraphicsState {
+  bool Open = false;
+  bool EverOpened = false;
+  int Driver = 0, Mode = 0;
+  int Colour = 15;
+  int X = 0, Y = 0;
+  int Font = DefaultFont, Direction = HorizDir, Size = 1;
+  int Result = grOk;
+};
+
+GraphicsState& Graph();
+
+// Counts of what has been drawn, for tests that pin how much a change redraws.
+struct GraphicsCounts {
+  long PutImages = 0;
+  long PutPixels = 0;
+};
+GraphicsCounts& DrawCounts();
+
+// Back to the state before InitGraph, registrations and test failures included.
+void ResetGraphics();

@@ -1,0 +1,66 @@
+#include "platform/keyboard/key_queue.h"
+
+#include <deque>
+
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "platform/signal_wake.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::deque<KeyPair> typed;
+int breakPairs = 0;
+bool breakRequested = false;
+
+// A SIGINT is noted by its handler; here it becomes a request like any other.
+void TakeSignalledBreaks() {
+  for (int n = TakeInterrupts(); n > 0; --n) RaiseBreak();
+}
+
+}  // namespace
+
+void QueueKey(KeyPair key) {
+  typed.push_back(key);
+}
+
+void RaiseBreak() {
+  breakRequested = true;
+  ++breakPairs;
+}
+
+std::optional<KeyPair> TakeBreakPair() {
+  TakeSignalledBreaks();
+  if (breakPairs == 0) return std::nullopt;
+  --breakPairs;
+  return KeyPair{0, 0};
+}
+
+std::optional<KeyPair> TakeTypedKey() {
+  if (typed.empty()) return std::nullopt;
+  KeyPair key = typed.front();
+  typed.pop_front();
+  return key;
+}
+
+bool KeyWaiting() {
+  return breakPairs > 0 || InterruptsWaiting() || !typed.empty();
+}
+
+void ResetKeyQueue() {
+  TakeInterrupts();
+  typed.clear();
+  breakPairs = 0;
+  breakRequested = false;
+}
+
+bool BreakRequested() {
+  return breakRequested || InterruptsWaiting();
+}
+
+void ActOnBreak() {
+  ResetKeyQueue();
+  DiscardTerminalInput();
+  ConsoleWriteRaw("^C\r\n");
+  EndProgram(255);
+}

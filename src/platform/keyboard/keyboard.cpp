@@ -1,0 +1,150 @@
+#include "platform/keyboard/keyboard.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/key_script.h"
+#include "platform/keyboard/keyboard_window.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "platform/signal_wake.h"
+#include "platform/terminal.h"
+#include "platform/video/video.h"
+
+namespace {
+
+// How long a typed character waits for the desktop layout's text before it goes
+// as its US character.
+constexpr int TextWaitMs = 30;
+constexpr std::size_t MaxLine = 255;
+
+std::vector<ScriptItem> script;
+std::size_t next = 0;
+
+void TakeSnapshot(const std::string& path) {
+  std::string file = path.empty() ? Setting("ZYLK3_SNAPSHOT") : path;
+  if (file.empty()) return;
+  if (!WriteSnapshot(file))
+    std::fprintf(stderr, "zylk3: cannot write the snapshot %s\n", file.c_str());
+}
+
+void WaitUntilSignalled() {
+  unsigned seen = SignalsSeen();
+  if (!VideoIsWindow()) return WaitForSignal(seen);
+  PresentScreen();
+  SignalWatcher watcher;
+  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1);
+}
+
+// What the script does between its keys happens when the program gets there, that is,
+// when it waits for the key after.
+void RunScriptActions() {
+  while (next < script.size()) {
+    const ScriptItem& item = script[next];
+    if (item.What == ScriptItem::Kind::Snapshot) {
+      ++next;
+      TakeSnapshot(item.Path);
+    } else if (item.What == ScriptItem::Kind::Wait) {
+      ++next;
+      WaitUntilSignalled();
+    } else {
+      return;
+    }
+  }
+}
+
+// Sleeps in the window's event wait until a key is in the buffer or a signal came.
+void WaitForWindowKey() {
+  PresentScreen();
+  unsigned seen = SignalsSeen();
+  SignalWatcher watcher;
+  while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
+    PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1);
+    AgeWindowText();
+  }
+}
+
+// Told by the system to end: the run ends at the key read, where the document is
+// whole, so that it can be rescued on the way out.
+void EndOnTermination() {
+  if (int signal = TerminationSignal()) EndProgram(128 + signal);
+}
+
+bool KeysFromTerminal() {
+  return next == script.size() && !KeyWaiting() && !VideoIsWindow() &&
+         VideoSetting() != VideoKind::Headless;
+}
+
+}  // namespace
+
+void LoadKeyScript() {
+  InstallSignalHandlers();
+  KeyScript parsed = ParseKeyScript(Setting("ZYLK3_KEYS"));
+  if (!parsed.Error.empty()) {
+    std::fprintf(stderr, "zylk3: ZYLK3_KEYS: %s\n", parsed.Error.c_str());
+    EndProgram(2);
+  }
+  script = std::move(parsed.Items);
+  next = 0;
+  ResetKeyQueue();
+  ResetWindowKeys();
+  ResetTerminalInput();
+}
+
+KeyPair BiosReadKey() {
+  InstallSignalHandlers();
+  for (;;) {
+    EndOnTermination();
+    RunScriptActions();
+    EndOnTermination();
+    if (std::optional<KeyPair> key = TakeBreakPair()) return *key;
+    if (next < script.size()) {
+      const ScriptItem& item = script[next++];
+      if (item.What != ScriptItem::Kind::Break) return item.Key;
+      RaiseBreak();
+      continue;
+    }
+    if (std::optional<KeyPair> key = TakeTypedKey()) return *key;
+    if (VideoIsWindow()) {
+      WaitForWindowKey();
+    } else if (VideoSetting() == VideoKind::Headless) {
+      std::fprintf(stderr, "zylk3: the key script ran out while the program waited for a key\n");
+      EndProgram(124);
+    } else if (std::optional<KeyPair> key = TerminalReadKey()) {
+      return *key;
+    }
+  }
+}
+
+// As DOS reads a line: typed characters are echoed, Backspace takes the last one back,
+// Enter ends the line; what does not fit is neither kept nor shown.
+std::string ConsoleReadLine() {
+  std::string line;
+  for (;;) {
+    if (BreakRequested()) ActOnBreak();
+    RunScriptActions();
+    if (KeysFromTerminal()) {
+      line += TerminalReadLine(MaxLine - line.size());
+      if (BreakRequested()) ActOnBreak();
+      EndOnTermination();
+      return line;
+    }
+    KeyPair key = BiosReadKey();
+    if (BreakRequested()) ActOnBreak();
+    if (key.Ascii == '\r') break;
+    if (key.Ascii == '\b') {
+      if (!line.empty()) {
+        line.pop_back();
+        ConsoleWrite("\b \b");
+      }
+    } else if (key.Ascii >= 32 && key.Ascii != 127 && line.size() < MaxLine) {
+      line += static_cast<char>(key.Ascii);
+      ConsoleWrite(line.substr(line.size() - 1));
+    }
+  }
+  ConsoleWrite("\r\n");
+  return line;
+}

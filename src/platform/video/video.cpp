@@ -1,0 +1,55 @@
+#include "platform/video/video.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/graphics/graphics_state.h"
+#include "platform/settings.h"
+#include "platform/video/video_backend.h"
+
+namespace {
+
+std::unique_ptr<VideoBackend> backend;
+
+}  // namespace
+
+bool WindowAvailable() {
+  static int known = -1;
+  if (known < 0) {
+    known = DisplayAvailable();
+    if (!known) std::fprintf(stderr, "zylk3: no display found to open a window on\n");
+  }
+  return known;
+}
+
+bool OpenVideo() {
+  backend.reset();
+  if (VideoSetting() == VideoKind::Headless) return true;
+  if (!WindowAvailable()) return false;
+  backend = OpenWindowVideo();
+  return backend != nullptr;
+}
+
+void CloseVideo() {
+  backend.reset();
+}
+
+bool VideoIsWindow() {
+  return backend != nullptr;
+}
+
+void PresentScreen() {
+  Rect changed = Screen().TakeDirty();
+  if (backend && !changed.Empty()) backend->Present(Screen(), changed);
+}
+
+bool PumpWindowEvents(int timeoutMs) {
+  return backend && backend->PumpEvents(timeoutMs);
+}
+
+void WriteSnapshotSetting() {
+  std::string path = Setting("ZYLK3_SNAPSHOT");
+  if (path.empty() || !Graph().EverOpened) return;
+  if (!WriteSnapshot(path))
+    std::fprintf(stderr, "zylk3: cannot write the snapshot %s\n", path.c_str());
+}

@@ -1,0 +1,18 @@
+// The two monitors behind video.h.
+#pragma once
+
+#include <memory>
+
+#include "platform/graphics/framebuffer.h"
+
+class VideoBackend {
+ public:
+  virtual ~VideoBackend() = default;
+  virtual void Present(const Framebuffer& fb, const Rect& changed) = 0;
+  // Waits for window events up to timeoutMs (-1: no limit); false without a window.
+  virtual bool PumpEvents(int timeoutMs) = 0;
+};
+
+// nullptr when no window can be opened.
+std::unique_ptr<VideoBackend> OpenWindowVideo();
+bool DisplayAvailable();

@@ -1,0 +1,133 @@
+// The window: the framebuffer shown at about 4:3, as a CRT showed every mode.
+#include <SDL.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard/keyboard_window.h"
+#include "platform/video/video_backend.h"
+#include "platform/video/window_scaling.h"
+
+namespace {
+
+class WindowVideo : public VideoBackend {
+ public:
+  explicit WindowVideo(SDL_Window* window) : window_(window) {}
+
+  ~WindowVideo() override {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void Present(const Framebuffer& fb, const Rect& changed) override {
+    fb_ = &fb;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (surface->w != windowWidth_ || surface->h != windowHeight_) return Redraw(surface);
+    Rect area = scaling_.WindowRectOf(changed);
+    if (!area.Empty()) Show(surface, area);
+  }
+
+  bool PumpEvents(int timeoutMs) override {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 * 3600 : timeoutMs)) return true;
+    do Handle(e);
+    while (SDL_PollEvent(&e));
+    return true;
+  }
+
+ private:
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        WindowCloseRequested();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && fb_) {
+          if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) Redraw(surface);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          SDL_UpdateWindowSurface(window_);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          break;
+        }
+        WindowKeyEvent(e);
+        break;
+      default:
+        WindowKeyEvent(e);
+        break;
+    }
+  }
+
+  // A new window size: the whole picture again, on black.
+  void Redraw(SDL_Surface* surface) {
+    windowWidth_ = surface->w;
+    windowHeight_ = surface->h;
+    scaling_.Resize(fb_->Width(), fb_->Height(), surface->w, surface->h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    Show(surface, scaling_.Picture(), false);
+    SDL_UpdateWindowSurface(window_);
+  }
+
+  // Only the window pixels of `area` are worked out, and only they go to the display.
+  void Show(SDL_Surface* surface, const Rect& area, bool update = true) {
+    scaling_.Draw(*fb_, area, staging_);
+    int w = area.X2 - area.X1 + 1, h = area.Y2 - area.Y1 + 1;
+    auto* target = static_cast<std::uint8_t*>(surface->pixels) + area.Y1 * surface->pitch +
+                   area.X1 * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, staging_.data(), w * 4, surface->format->format,
+                      target, surface->pitch);
+    if (!update) return;
+    SDL_Rect rect{area.X1, area.Y1, w, h};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+
+  SDL_Window* window_;
+  const Framebuffer* fb_ = nullptr;
+  WindowScaling scaling_;
+  int windowWidth_ = -1, windowHeight_ = -1;
+  std::vector<std::uint32_t> staging_;
+};
+
+bool InitVideoSubsystem() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
+  // would draw the whole window again for every changed cell.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drivers that show nothing: a window there
+  // would wait for keys that nobody can type.
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver != "offscreen" && driver != "dummy") return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return false;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  if (!InitVideoSubsystem()) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<VideoBackend> OpenWindowVideo() {
+  if (!InitVideoSubsystem()) return nullptr;
+  // About 4:3, as large as fits comfortably on the desktop.
+  int h = 720;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) h = std::clamp(desktop.h * 3 / 4, 400, 1080);
+  SDL_Window* window = SDL_CreateWindow("zylk3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        h * 4 / 3, h, SDL_WINDOW_RESIZABLE);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::make_unique<WindowVideo>(window);
+}

@@ -1,3 +1,0 @@
-#include "startup/program_state.h"
-
-ProgramState State;

@@ -1,0 +1,41 @@
+// A DOS machine of a test's own making, put in place of the host with ScopedDosView:
+//   FakeDosView dos;
+//   dos.Directory = "ZYLK";
+//   dos.AddFile("C:\\ZYLK\\ZYLK3.EXE", "");
+//   ScopedDosView scoped(dos);
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos_view.h"
+
+class FakeDosView : public DosView {
+ public:
+  // Names as the environment holds them; values as DOS gives them ("C:\ZYLK;C:\BIN").
+  std::map<std::string, std::string> Environment;
+  char Drive = 'C';
+  // The current directory of the current drive ("ZYLK"), empty for the root. The other
+  // drives stand at their roots.
+  std::string Directory;
+
+  // A file of that name in any case; a relative name counts from the current directory.
+  void AddFile(std::string_view name, std::string contents);
+  // A file that opens, but whose reads fail with access denied.
+  void AddUnreadableFile(std::string_view name);
+
+  // The absolute name in upper case that a name stands for: "C:\ZYLK\ZYLK3.EXE".
+  std::string AbsoluteName(std::string_view name) const;
+
+  std::string GetEnv(std::string_view upperName) override;
+  bool FileExists(std::string_view name) override;
+  char CurrentDrive() override { return Drive; }
+  std::string CurrentDirectory(char drive) override;
+  int OpenForReading(std::string_view name) override;
+
+ private:
+  // No contents for an unreadable file.
+  std::map<std::string, std::optional<std::string>> files_;
+};
