@@ -184,10 +184,10 @@ TEST(KeyTable, EveryControlCodeHasTheKeyThatGivesItWithCtrl) {
 }
 
 TEST(KeyTable, FindsKeysByTheirPlaceOnTheDesk) {
-  EXPECT_STREQ(FindKeyByPosition(SDL_SCANCODE_Q)->Name, "q");
-  EXPECT_STREQ(FindKeyByPosition(SDL_SCANCODE_KP_7)->Name, "KP7");
-  EXPECT_STREQ(FindKeyByPosition(SDL_SCANCODE_HOME)->Name, "Home");
-  EXPECT_EQ(FindKeyByPosition(SDL_SCANCODE_LSHIFT), nullptr);
+  EXPECT_STREQ(FindKeyByPosition(KeyPosition::Q)->Name, "q");
+  EXPECT_STREQ(FindKeyByPosition(KeyPosition::Kp7)->Name, "KP7");
+  EXPECT_STREQ(FindKeyByPosition(KeyPosition::Home)->Name, "Home");
+  EXPECT_EQ(FindKeyByPosition(KeyPosition::Pause), nullptr);
 }
 
 }  // namespace

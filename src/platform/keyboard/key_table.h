@@ -2,11 +2,10 @@
 // One table serves the window, the key script and the terminal.
 #pragma once
 
-#include <SDL_scancode.h>
-
 #include <optional>
 #include <string_view>
 
+#include "platform/keyboard/key_position.h"
 #include "platform/keyboard/keyboard.h"
 
 // A cell of the table: what the BIOS puts in its buffer, scan code in the high byte and
@@ -23,8 +22,8 @@ enum class KeyGroup {
 };
 
 struct KeyRow {
-  const char* Name;       // as a key script names it; a character key by its own character
-  SDL_Scancode Position;  // where the key sits on the desk
+  const char* Name;      // as a key script names it; a character key by its own character
+  KeyPosition Position;  // where the key sits on the desk
   int Alone, Shift, Ctrl, Alt;
   KeyGroup Group;
 };
@@ -44,7 +43,7 @@ std::optional<KeyPair> WindowPair(const KeyRow& key, KeyMods mods);
 int AltEntryDigit(const KeyRow& key, KeyMods mods);
 
 const KeyRow* FindKeyByName(std::string_view name);
-const KeyRow* FindKeyByPosition(SDL_Scancode position);
+const KeyRow* FindKeyByPosition(KeyPosition position);
 
 // The key of the main block that types the character c (32..126) and whether it takes
 // Shift to do so.

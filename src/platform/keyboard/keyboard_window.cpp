@@ -34,6 +34,11 @@ KeyMods ModsOf(Uint16 mod) {
           .CapsLock = (mod & KMOD_CAPS) != 0};
 }
 
+// SDL numbers the positions as the USB usage tables do, and so does the key table.
+static_assert(SDL_SCANCODE_A == static_cast<int>(KeyPosition::A) &&
+              SDL_SCANCODE_F12 == static_cast<int>(KeyPosition::F12) &&
+              SDL_SCANCODE_KP_PERIOD == static_cast<int>(KeyPosition::KpPeriod));
+
 // Shift, Ctrl, Alt and the locks give no pair, and do not end a pause.
 bool ShiftKey(SDL_Scancode s) {
   return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_CAPSLOCK ||
@@ -63,7 +68,7 @@ void KeyDown(const SDL_KeyboardEvent& k) {
     keys.paused = false;
     return;
   }
-  const KeyRow* key = FindKeyByPosition(s);
+  const KeyRow* key = FindKeyByPosition(static_cast<KeyPosition>(s));
   int digit = key ? AltEntryDigit(*key, mods) : -1;
   if (digit >= 0) {
     keys.altEntry = (std::max(keys.altEntry, 0) * 10 + digit) % 256;
