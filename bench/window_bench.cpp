@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "headless.h"
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 #include "spawn_program.h"
 
 namespace {
 
 constexpr const char* NoDisplay = "no display to open a window on (scripts/bench starts Xvfb)";
+
+// The window's keys are nobody's here.
+void IgnoreInput(const SDL_Event&) {}
 
 // VGA graphics in a window, shown once and serviced until it is on the screen.
 bool OpenWindow(std::int16_t mode) {
@@ -31,7 +34,7 @@ bool OpenWindow(std::int16_t mode) {
   InitGraph(VGA, mode, "");
   if (!VideoIsWindow()) return false;
   PresentScreen();
-  for (int i = 0; i < 10; ++i) PumpWindowEvents(10);
+  for (int i = 0; i < 10; ++i) PumpWindowEvents(10, IgnoreInput);
   return true;
 }
 
@@ -48,7 +51,7 @@ void OneCellPresented(benchmark::State& state, std::int16_t mode) {
     colour = static_cast<std::uint8_t>(colour % 15 + 1);
     for (int y = 90; y < 100; ++y)
       for (int x = 300; x < 314; ++x) Screen().Set(x, y, colour);
-    PumpWindowEvents(0);
+    PumpWindowEvents(0, IgnoreInput);
     state.ResumeTiming();
     PresentScreen();
   }
@@ -69,7 +72,7 @@ void WholeScreenPresented(benchmark::State& state, std::int16_t mode) {
     state.PauseTiming();
     colour = static_cast<std::uint8_t>(colour % 15 + 1);
     Screen().Fill(colour);
-    PumpWindowEvents(0);
+    PumpWindowEvents(0, IgnoreInput);
     state.ResumeTiming();
     PresentScreen();
   }

@@ -12,10 +12,10 @@
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "page_check.h"
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/video/framebuffer.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
 

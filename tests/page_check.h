@@ -8,8 +8,8 @@
 
 #include "charset/glyph_images.h"
 #include "editor/document.h"
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/video/framebuffer.h"
 #include "state/program_state.h"
 
 // Empty when the page on screen is exactly the page drawn afresh from TextLines (the

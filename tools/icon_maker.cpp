@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 #include "tools/glyph_art.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/dos/dos.h"
+#include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "output/document_file.h"
 #include "output/printing.h"
 #include "platform/clipboard.h"
-#include "platform/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"
 

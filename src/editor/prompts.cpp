@@ -2,8 +2,8 @@
 
 #include "charset/glyph_images.h"
 #include "editor/keyboard.h"
-#include "platform/console.h"
 #include "platform/graphics/graphics.h"
+#include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "editor/document.h"
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 
 namespace {
 

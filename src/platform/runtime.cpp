@@ -1,24 +1,24 @@
 #include "platform/runtime.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <string>
 
-#include "platform/beep.h"
-#include "platform/console.h"
-#include "platform/graphics/graphics_state.h"
-#include "platform/terminal.h"
-#include "platform/video/video.h"
+#include "platform/signal_wake.h"
 
 void EndProgram(int code) {
   throw ProgramEnd{code};
 }
 
-void ShutdownPlatform() {
-  RestoreTerminal();
-  // A screen left in graphics mode (a break, a run-time error) is pictured as it stands.
-  if (Graph().Open) WriteSnapshotSetting();
-  CloseBeep();
-  CloseVideo();
+void ConsoleWriteRaw(std::string_view text) {
+  InstallSignalHandlers();
+  while (!text.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void RunError(int code, std::string_view place) {

@@ -14,9 +14,9 @@ struct ProgramEnd {
 // "Runtime error N at PLACE." on the console, then the end with exit code N.
 [[noreturn]] void RunError(int code, std::string_view place);
 
-// Leaves the host as it was found: the terminal mode, the snapshot of a screen that
-// is still in graphics mode, open printer pipes. Called once, after the last end.
-void ShutdownPlatform();
+// Writes to the console without looking at the break request: the run time's own
+// messages. A failed write (the terminal gone) is ignored.
+void ConsoleWriteRaw(std::string_view text);
 
 // DOS error numbers that host failures map onto.
 constexpr int DosFileNotFound = 2;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "editor/keyboard.h"
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 #include "state/program_state.h"
 

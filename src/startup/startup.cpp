@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/shutdown.h"
 #include "screen/adapter.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"

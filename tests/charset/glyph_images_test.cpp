@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/video/framebuffer.h"
 #include "screen_fixture.h"
 
 namespace {

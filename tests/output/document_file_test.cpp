@@ -13,7 +13,7 @@
 #include "editor/prompts.h"
 #include "editor_fixture.h"
 #include "output/printing.h"
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 

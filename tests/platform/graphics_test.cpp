@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "headless.h"
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 

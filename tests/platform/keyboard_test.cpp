@@ -15,7 +15,7 @@
 #include "captured_output.h"
 #include "headless.h"
 #include "keyboard_helpers.h"
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"

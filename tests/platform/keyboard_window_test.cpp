@@ -45,7 +45,7 @@ std::string Typed(const std::vector<SDL_Event>& events) {
   AgeWindowText();
   AgeWindowText();
   std::vector<KeyPair> keys;
-  while (std::optional<KeyPair> key = TakeBreakPair()) keys.push_back(*key);
+  while (std::optional<KeyPair> key = TakeBreakKey()) keys.push_back(*key);
   while (std::optional<KeyPair> key = TakeTypedKey()) keys.push_back(*key);
   return Hex(keys);
 }

@@ -1,5 +1,5 @@
 // The text phase on a real terminal (a pseudo-terminal standing in for the user's).
-#include "platform/terminal.h"
+#include "platform/keyboard/terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 #include "captured_output.h"
 #include "keyboard_helpers.h"
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 

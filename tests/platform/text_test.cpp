@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless.h"
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 #include "screen_fixture.h"
 
 namespace {

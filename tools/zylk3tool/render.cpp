@@ -1,8 +1,8 @@
 // render DOC -o PNG [--scale N]: the whole document as the VGA screen shows it.
 #include "charset/glyph_images.h"
 #include "charset/layout_tables.h"
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 #include "screen/adapter.h"
 #include "tools/zylk3tool/command_line.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -116,7 +116,6 @@ int GraphResult() {
 
 void CloseGraph() {
   if (!Graph().Open) return;
-  WriteSnapshotSetting();
   CloseVideo();
   Graph().Open = false;
 }

@@ -1,8 +1,8 @@
 #include <algorithm>
 
 #include "platform/graphics/fonts.h"
-#include "platform/graphics/framebuffer.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 

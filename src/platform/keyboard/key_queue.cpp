@@ -1,11 +1,12 @@
 #include "platform/keyboard/key_queue.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <deque>
 
-#include "platform/console.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void RaiseBreak() {
   ++breakPairs;
 }
 
-std::optional<KeyPair> TakeBreakPair() {
+std::optional<KeyPair> TakeBreakKey() {
   TakeSignalledBreaks();
   if (breakPairs == 0) return std::nullopt;
   --breakPairs;
@@ -60,7 +61,7 @@ bool BreakRequested() {
 
 void ActOnBreak() {
   ResetKeyQueue();
-  DiscardTerminalInput();
+  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
   ConsoleWriteRaw("^C\r\n");
   EndProgram(255);
 }

@@ -1,4 +1,5 @@
-// The keyboard buffer: keys typed in the window and the pairs of break requests.
+// The keyboard buffer: the keys typed, and the pairs (0, 0) of break requests (the
+// requests themselves are declared with the BIOS reads, keyboard.h).
 #pragma once
 
 #include <optional>
@@ -6,11 +7,9 @@
 #include "platform/keyboard/keyboard.h"
 
 void QueueKey(KeyPair key);
-// Notes the break request and puts its pair (0, 0) in the buffer.
-void RaiseBreak();
 
 // A break's pair goes before every other key: the user wants out now.
-std::optional<KeyPair> TakeBreakPair();
+std::optional<KeyPair> TakeBreakKey();
 std::optional<KeyPair> TakeTypedKey();
 bool KeyWaiting();
 

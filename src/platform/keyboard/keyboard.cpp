@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_script.h"
 #include "platform/keyboard/keyboard_window.h"
+#include "platform/keyboard/terminal.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/signal_wake.h"
-#include "platform/terminal.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -24,19 +24,12 @@ constexpr std::size_t MaxLine = 255;
 std::vector<ScriptItem> script;
 std::size_t next = 0;
 
-void TakeSnapshot(const std::string& path) {
-  std::string file = path.empty() ? Setting("ZYLK3_SNAPSHOT") : path;
-  if (file.empty()) return;
-  if (!WriteSnapshot(file))
-    std::fprintf(stderr, "zylk3: cannot write the snapshot %s\n", file.c_str());
-}
-
 void WaitUntilSignalled() {
   unsigned seen = SignalsSeen();
   if (!VideoIsWindow()) return WaitForSignal(seen);
   PresentScreen();
   SignalWatcher watcher;
-  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1);
+  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1, WindowKeyEvent);
 }
 
 // What the script does between its keys happens when the program gets there, that is,
@@ -62,7 +55,7 @@ void WaitForWindowKey() {
   unsigned seen = SignalsSeen();
   SignalWatcher watcher;
   while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
-    PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1);
+    PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1, WindowKeyEvent);
     AgeWindowText();
   }
 }
@@ -100,7 +93,7 @@ KeyPair BiosReadKey() {
     EndOnTermination();
     RunScriptActions();
     EndOnTermination();
-    if (std::optional<KeyPair> key = TakeBreakPair()) return *key;
+    if (std::optional<KeyPair> key = TakeBreakKey()) return *key;
     if (next < script.size()) {
       const ScriptItem& item = script[next++];
       if (item.What != ScriptItem::Kind::Break) return item.Key;

@@ -30,5 +30,9 @@ KeyPair BiosReadKey();
 // {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.
 bool BreakRequested();
 // Acts on a pending break request: the waiting keys are discarded, "^C" and a line end
-// are written and the run ends with exit code 255 (graphics is not closed).
-void ActOnBreak();
+// are written and the run ends with exit code 255 (graphics is not closed). The request
+// is kept with the keyboard buffer (key_queue.cpp), below everything that reads keys or
+// writes the console, since acting on it empties that buffer.
+[[noreturn]] void ActOnBreak();
+// Notes a break request and puts its pair (0, 0) in the buffer.
+void RaiseBreak();

@@ -129,6 +129,9 @@ void WindowKeyEvent(const SDL_Event& e) {
     case SDL_TEXTINPUT:
       Text(e.text);
       break;
+    case SDL_QUIT:
+      WindowCloseRequested();
+      break;
     default:
       break;
   }

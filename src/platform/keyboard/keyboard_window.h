@@ -3,6 +3,7 @@
 
 union SDL_Event;
 
+// Keys, text and the close button: what the window's event pump hands the keyboard.
 void WindowKeyEvent(const SDL_Event& e);
 // The window's close button: the editor is asked to quit, as with Esc.
 void WindowCloseRequested();

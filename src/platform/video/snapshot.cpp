@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 
 bool WritePicture(const Framebuffer& fb, const std::string& path, int scale) {

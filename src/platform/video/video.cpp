@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/graphics/graphics_state.h"
 #include "platform/settings.h"
 #include "platform/video/video_backend.h"
 
@@ -43,13 +42,13 @@ void PresentScreen() {
   if (backend && !changed.Empty()) backend->Present(Screen(), changed);
 }
 
-bool PumpWindowEvents(int timeoutMs) {
-  return backend && backend->PumpEvents(timeoutMs);
+bool PumpWindowEvents(int timeoutMs, WindowInput input) {
+  return backend && backend->PumpEvents(timeoutMs, input);
 }
 
-void WriteSnapshotSetting() {
-  std::string path = Setting("ZYLK3_SNAPSHOT");
-  if (path.empty() || !Graph().EverOpened) return;
-  if (!WriteSnapshot(path))
-    std::fprintf(stderr, "zylk3: cannot write the snapshot %s\n", path.c_str());
+void TakeSnapshot(const std::string& path) {
+  std::string file = path.empty() ? Setting("ZYLK3_SNAPSHOT") : path;
+  if (file.empty()) return;
+  if (!WriteSnapshot(file))
+    std::fprintf(stderr, "zylk3: cannot write the snapshot %s\n", file.c_str());
 }

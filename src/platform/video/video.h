@@ -16,14 +16,18 @@ bool VideoIsWindow();
 // Brings the window up to date with the framebuffer, if anything changed.
 void PresentScreen();
 
-// The window's events, waited for up to timeoutMs (-1: until one comes). Keys go to
-// the keyboard queue. False when there is no window.
-bool PumpWindowEvents(int timeoutMs);
+// The window's events, waited for up to timeoutMs (-1: until one comes). The window
+// sees to its own (size, exposure, F11 for full screen) and hands the rest (keys, text,
+// the close button) to `input`. False when there is no window.
+union SDL_Event;
+using WindowInput = void (*)(const SDL_Event& event);
+bool PumpWindowEvents(int timeoutMs, WindowInput input);
 
 // Writes a framebuffer as a PNG (EGA palette), each of its pixels as `scale` by `scale`
 // pixels; false when it cannot.
 bool WritePicture(const Framebuffer& picture, const std::string& path, int scale);
 // Writes the screen as a PNG, one pixel for each of its pixels; false when it cannot.
 bool WriteSnapshot(const std::string& path);
-// The snapshot that ZYLK3_SNAPSHOT asks for, if graphics was switched on.
-void WriteSnapshotSetting();
+// The snapshot into `path`, or into the file ZYLK3_SNAPSHOT names when `path` is empty;
+// says so on stderr when it cannot.
+void TakeSnapshot(const std::string& path);

@@ -3,14 +3,15 @@
 
 #include <memory>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
+#include "platform/video/video.h"
 
 class VideoBackend {
  public:
   virtual ~VideoBackend() = default;
   virtual void Present(const Framebuffer& fb, const Rect& changed) = 0;
   // Waits for window events up to timeoutMs (-1: no limit); false without a window.
-  virtual bool PumpEvents(int timeoutMs) = 0;
+  virtual bool PumpEvents(int timeoutMs, WindowInput input) = 0;
 };
 
 // nullptr when no window can be opened.

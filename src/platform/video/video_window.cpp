@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard/keyboard_window.h"
 #include "platform/video/video_backend.h"
 #include "platform/video/window_scaling.h"
 
@@ -29,20 +28,17 @@ class WindowVideo : public VideoBackend {
     if (!area.Empty()) Show(surface, area);
   }
 
-  bool PumpEvents(int timeoutMs) override {
+  bool PumpEvents(int timeoutMs, WindowInput input) override {
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 * 3600 : timeoutMs)) return true;
-    do Handle(e);
+    do Handle(e, input);
     while (SDL_PollEvent(&e));
     return true;
   }
 
  private:
-  void Handle(const SDL_Event& e) {
+  void Handle(const SDL_Event& e, WindowInput input) {
     switch (e.type) {
-      case SDL_QUIT:
-        WindowCloseRequested();
-        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && fb_) {
           if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) Redraw(surface);
@@ -56,10 +52,10 @@ class WindowVideo : public VideoBackend {
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           break;
         }
-        WindowKeyEvent(e);
+        input(e);
         break;
       default:
-        WindowKeyEvent(e);
+        input(e);
         break;
     }
   }

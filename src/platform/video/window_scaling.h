@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 
 class WindowScaling {
  public:

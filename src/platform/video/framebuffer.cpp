@@ -1,4 +1,4 @@
-#include "platform/graphics/framebuffer.h"
+#include "platform/video/framebuffer.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/keyboard/terminal.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/terminal_keys.h"
 #include "platform/signal_wake.h"

@@ -14,6 +14,3 @@ void Beep();
 // Reads a line: echoed as typed, ended by Enter, CR LF written, at most 255
 // characters. At the end of input it gives the empty line.
 std::string ConsoleReadLine();
-
-// Writes without looking at the break request (the run time's own messages).
-void ConsoleWriteRaw(std::string_view text);

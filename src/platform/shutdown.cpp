@@ -1,0 +1,13 @@
+#include "platform/shutdown.h"
+
+#include "platform/beep.h"
+#include "platform/graphics/graphics_state.h"
+#include "platform/keyboard/terminal.h"
+#include "platform/video/video.h"
+
+void ShutdownPlatform() {
+  RestoreTerminal();
+  if (Graph().EverOpened) TakeSnapshot("");
+  CloseBeep();
+  CloseVideo();
+}
