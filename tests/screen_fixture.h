@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "headless_screen.h"
+#include "support/graphics_probe.h"
 
 // Glyph g inks column 1 down to row (g % 7) + 1, a dot in column 2 + (g % 11) on row 2,
 // and its number in binary along row 5; glyph 79 is a bar across row 8; glyph 77 (the

@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics_state.h"
 #include "platform/video/framebuffer.h"
 #include "screen_fixture.h"
+#include "support/graphics_probe.h"
 
 namespace {
 

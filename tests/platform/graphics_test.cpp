@@ -2,6 +2,7 @@
 
 #include "headless.h"
 #include "platform/video/framebuffer.h"
+#include "support/graphics_probe.h"
 
 namespace {
 

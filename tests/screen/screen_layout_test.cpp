@@ -7,6 +7,7 @@
 
 #include "platform/video/framebuffer.h"
 #include "screen_fixture.h"
+#include "support/graphics_probe.h"
 
 namespace {
 

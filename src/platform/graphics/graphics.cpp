@@ -20,8 +20,7 @@ constexpr ModeInfo Modes[] = {
     {HercMono, 0, 720, 348, 2}, {VGA, 0, 640, 200, 16},   {VGA, 1, 640, 350, 16},
 };
 
-constexpr int LinkedImageCount = 7;
-std::bitset<LinkedImageCount> registered, failing;
+std::bitset<LinkedImageCount> registered;
 
 bool IsDriver(LinkedImage image) {
   return image == LinkedImage::CGADriver || image == LinkedImage::EGAVGADriver ||
@@ -30,7 +29,7 @@ bool IsDriver(LinkedImage image) {
 
 int Register(LinkedImage image, bool wantDriver, int failure) {
   auto i = static_cast<std::size_t>(image);
-  if (IsDriver(image) != wantDriver || failing[i]) return failure;
+  if (IsDriver(image) != wantDriver || FailingRegistrations()[i]) return failure;
   registered[i] = true;
   return static_cast<int>(i);
 }
@@ -62,6 +61,11 @@ GraphicsState& Graph() {
   return state;
 }
 
+std::bitset<LinkedImageCount>& FailingRegistrations() {
+  static std::bitset<LinkedImageCount> failing;
+  return failing;
+}
+
 GraphicsCounts& DrawCounts() {
   static GraphicsCounts counts;
   return counts;
@@ -72,7 +76,7 @@ void ResetGraphics() {
   Graph() = {};
   DrawCounts() = {};
   registered.reset();
-  failing.reset();
+  FailingRegistrations().reset();
   Screen().Reset(0, 0, 2);
 }
 
@@ -82,10 +86,6 @@ int RegisterBGIdriver(LinkedImage image) {
 int RegisterBGIfont(LinkedImage image) {
   return Register(image, false, grInvalidFont);
 }
-void FailRegistrationOf(LinkedImage image) {
-  failing[static_cast<std::size_t>(image)] = true;
-}
-
 void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view) {
   GraphicsState& g = Graph();
   const ModeInfo* info = nullptr;
@@ -108,12 +108,6 @@ void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view) {
   g.Result = grOk;
 }
 
-int GraphResult() {
-  int result = Graph().Result;
-  Graph().Result = grOk;
-  return result;
-}
-
 void CloseGraph() {
   if (!Graph().Open) return;
   CloseVideo();
@@ -131,23 +125,10 @@ void SetColor(int colour) {
 int GetColor() {
   return Graph().Colour;
 }
-int GetMaxX() {
-  return Screen().Width() - 1;
-}
-int GetMaxY() {
-  return Screen().Height() - 1;
-}
-int GetMaxColor() {
-  return Screen().Colours() - 1;
-}
 
 void PutPixel(int x, int y, int colour) {
   ++DrawCounts().PutPixels;
   Screen().Set(x, y, colour);
-}
-
-int GetPixel(int x, int y) {
-  return Screen().At(x, y);
 }
 
 void Line(int x1, int y1, int x2, int y2) {

@@ -51,23 +51,16 @@ enum class LinkedImage {
 };
 int RegisterBGIdriver(LinkedImage image);
 int RegisterBGIfont(LinkedImage image);
-// For tests: the registration of `image` fails from now on (until the next reset).
-void FailRegistrationOf(LinkedImage image);
 
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
 void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view driverPath);
-int GraphResult();
 void CloseGraph();
 
 void ClearDevice();
 void SetColor(int colour);
 int GetColor();
-int GetMaxX();
-int GetMaxY();
-int GetMaxColor();
 
 void PutPixel(int x, int y, int colour);
-int GetPixel(int x, int y);
 void Line(int x1, int y1, int x2, int y2);
 
 void MoveTo(int x, int y);
@@ -79,7 +72,6 @@ void SetTextStyle(int font, int direction, int size);
 void OutText(std::string_view text);
 void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);
-int TextHeight(std::string_view text);
 
 std::uint16_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, ImageBuffer& image);

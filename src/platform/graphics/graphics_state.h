@@ -1,6 +1,8 @@
 // What the graphics library keeps between calls; shared by its source files only.
 #pragma once
 
+#include <bitset>
+
 #include "platform/graphics/graphics.h"
 
 struct GraphicsState {
@@ -21,6 +23,10 @@ struct GraphicsCounts {
   long PutPixels = 0;
 };
 GraphicsCounts& DrawCounts();
+
+// The linked images whose registration fails: none, unless a test says so.
+constexpr std::size_t LinkedImageCount = 7;
+std::bitset<LinkedImageCount>& FailingRegistrations();
 
 // Back to the state before InitGraph, registrations and test failures included.
 void ResetGraphics();

@@ -93,8 +93,3 @@ int TextWidth(std::string_view text) {
   for (char ch : text) width += Advance(static_cast<unsigned char>(ch));
   return width;
 }
-
-// From the top of the text to the foot of its descenders.
-int TextHeight(std::string_view) {
-  return Stroked() ? Scaled(9) : 8 * Graph().Size;
-}
