@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package, unpacked into a scratch root: the installed programs start from
-# any directory, find their font, and their manual pages read without a warning.
+# The Debian package, unpacked into a scratch root: lintian accepts it, the installed
+# programs start from any directory and find their font, their manual pages read
+# without a warning, and the desktop's files are valid and do what they say.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -9,10 +10,13 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/zylk3_*.deb)
 dpkg-deb -x "$deb" "$scratch/root"
+root=$scratch/root
 mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 
 fail() { echo "package: $*" >&2; exit 1; }
+
+verdict=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1) || fail "lintian: $verdict"
 
 out=$(env -i PATH=/usr/bin:/bin ZYLK3_VIDEO=headless ZYLK3_ADAPTER=cga ZYLK3_KEYS='{Enter}{Esc}y' \
   "$scratch/root/usr/bin/zylk3" </dev/null) || fail "the installed zylk3 ended with $?"
@@ -29,6 +33,34 @@ for page in "$scratch"/root/usr/share/man/man1/*.1.gz; do
   [ -z "$warnings" ] || fail "$page: $warnings"
   man -l "$page" >/dev/null 2>&1 || fail "man -l cannot read $page"
 done
-grep -q '^Exec=zylk3$' "$scratch/root/usr/share/applications/zylk3.desktop" || fail "no desktop entry"
-[ -s "$scratch/root/usr/share/icons/hicolor/48x48/apps/zylk3.png" ] || fail "no icon"
+# The desktop entry opens documents through the desktop launcher that the package has.
+entry=$root/usr/share/applications/zylk3.desktop
+verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $verdict"
+[ -z "$verdict" ] || fail "desktop-file-validate: $verdict"
+grep -q '^MimeType=application/x-zylk3-document;$' "$entry" || fail "the desktop entry opens no documents"
+for exec_line in $(grep '^Exec=' "$entry" | sed 's/^Exec=//; s/ /_/g'); do
+  case $exec_line in
+    /usr/lib/zylk3/zylk3-desktop_%f | env_ZYLK3_KEYS=y_/usr/lib/zylk3/zylk3-desktop_%f) ;;
+    *) fail "the desktop entry runs $exec_line" ;;
+  esac
+done
+[ -x "$root/usr/lib/zylk3/zylk3-desktop" ] || fail "no desktop launcher"
+for size in 16 32 48 64 128 256; do
+  [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/zylk3.png" ] || fail "no $size-pixel icon"
+done
+
+# Documents are known by their first line, and by their name.
+mkdir -p "$scratch/data"
+cp -r "$root/usr/share/mime" "$scratch/data/mime"
+update-mime-database "$scratch/data/mime" >/dev/null 2>&1
+printf 'ZYLK3\r\n\x21\r\n' > a-letter
+printf 'ZYLK3\n\x21\n' > lines-end-in-lf
+printf 'nothing' > empty.zy
+for case in a-letter:application/x-zylk3-document lines-end-in-lf:text/plain \
+  empty.zy:application/x-zylk3-document; do
+  file=${case%%:*}
+  type=$(env -i XDG_DATA_HOME="$scratch/data" XDG_DATA_DIRS=/usr/share gio info \
+    -a standard::content-type "$file" | sed -n 's/^ *standard::content-type: //p')
+  [ "$type" = "${case#*:}" ] || fail "$file is taken for $type"
+done
 echo "package: $(basename "$deb") installs and runs"
