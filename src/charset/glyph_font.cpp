@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos/dos.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 // The directory: asked for once, taken exactly as typed.
 std::string AskFontDirectory() {
@@ -51,7 +48,7 @@ std::string FindProgramFile(std::string_view path, std::string_view program) {
 std::string AbsoluteName(std::string_view name) {
   char drive = DosCurrentDrive();
   if (name.size() >= 2 && name[1] == ':') {
-    drive = Upper(name[0]);
+    drive = AsciiUpper(name[0]);
     name.remove_prefix(2);
   }
   std::string full(name);
@@ -75,7 +72,7 @@ std::string AbsoluteName(std::string_view name) {
   std::string result{drive, ':'};
   for (const std::string& part : parts) result += "\\" + part;
   if (parts.empty() || full.back() == '\\') result += '\\';
-  std::transform(result.begin(), result.end(), result.begin(), Upper);
+  std::transform(result.begin(), result.end(), result.begin(), AsciiUpper<char>);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "charset/glyph_images.h"
 #include "editor/keyboard.h"
+#include "platform/ascii.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"
@@ -67,8 +68,7 @@ void ShowPromptText(std::string_view text) {
 char AskYesNo() {
   std::uint8_t answer = 'x';
   while (answer != 'N' && answer != 'Y') {
-    answer = ReadKeyChar();
-    if (answer >= 'a' && answer <= 'z') answer = static_cast<std::uint8_t>(answer - 32);
+    answer = AsciiUpper(ReadKeyChar());
   }
   return static_cast<char>(answer);
 }

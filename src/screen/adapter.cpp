@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/keyboard.h"
+#include "platform/ascii.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 #include "state/program_state.h"
@@ -36,7 +37,7 @@ constexpr int StartUpFailed = 1;
 bool WantsThirtyTwoLines() {
   ConsoleWrite("Default page size is 16 lines. Do you wish 32 lines (Y/N) [N] ? ");
   std::uint8_t answer = ReadKeyChar();
-  if (answer >= 'a' && answer <= 'z') answer = static_cast<std::uint8_t>(answer - 32);
+  answer = AsciiUpper(answer);
   return answer == 'Y';
 }
 

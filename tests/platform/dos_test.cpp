@@ -225,26 +225,6 @@ TEST(DosEnvironment, NamesAreLookedUpInUpperCase) {
   EXPECT_EQ(DosGetEnv(""), "");
 }
 
-TEST(FakeDos, ResolvesNamesAsDosDoes) {
-  FakeDosView dos;
-  dos.Directory = "zylk";
-  struct Case {
-    std::string name, absolute;
-  } cases[] = {
-      {"ZYLK3.EXE", "C:\\ZYLK\\ZYLK3.EXE"},
-      {"\\zylk3.exe", "C:\\ZYLK3.EXE"},
-      {"C:zylk3.typ", "C:\\ZYLK\\ZYLK3.TYP"},
-      {"c:\\zylk\\", "C:\\ZYLK"},
-      {"d:x", "D:\\X"},
-      {"..\\..\\x", "C:\\X"},
-      {"C:\\A\\.\\B\\..\\C", "C:\\A\\C"},
-      {"", "C:\\ZYLK"},
-      {"D:", "D:\\"},
-      {"C:/ZYLK/DOC", "C:\\ZYLK\\DOC"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(dos.AbsoluteName(c.name), c.absolute) << c.name;
-}
-
 TEST(FakeDos, StandsInForTheHostWhileInPlace) {
   FakeDosView dos;
   dos.Environment["PATH"] = "C:\\BIN;;C:\\ZYLK";

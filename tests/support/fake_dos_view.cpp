@@ -7,13 +7,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "charset/glyph_font.h"
+#include "platform/ascii.h"
 #include "platform/runtime.h"
 
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // A descriptor that reads the bytes given, like a file of them.
 int DescriptorOf(const std::string& contents) {
@@ -37,42 +35,19 @@ int DescriptorOf(const std::string& contents) {
 }  // namespace
 
 void FakeDosView::AddFile(std::string_view name, std::string contents) {
-  files_[AbsoluteName(name)] = std::move(contents);
+  files_[std::string(name)] = std::move(contents);
 }
 
 void FakeDosView::AddUnreadableFile(std::string_view name) {
-  files_[AbsoluteName(name)] = std::nullopt;
+  files_[std::string(name)] = std::nullopt;
 }
 
-std::string FakeDosView::AbsoluteName(std::string_view name) const {
-  std::string rest;
-  for (char c : name) rest += c == '/' ? '\\' : c;
-  char drive = Upper(Drive);
-  if (rest.size() >= 2 && rest[1] == ':') {
-    drive = Upper(rest[0]);
-    rest.erase(0, 2);
-  }
-  if (rest.empty() || rest.front() != '\\') {
-    std::string directory = drive == Upper(Drive) ? Directory : "";
-    rest = "\\" + directory + (directory.empty() ? "" : "\\") + rest;
-  }
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find('\\', start);
-    if (end == rest.npos) end = rest.size();
-    std::string component = rest.substr(start, end - start);
-    start = end + 1;
-    if (component == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!component.empty() && component != ".") {
-      components.push_back(component);
-    }
-  }
-  std::string absolute = {drive, ':'};
-  for (const std::string& component : components) absolute += "\\" + component;
-  for (char& c : absolute) c = Upper(c);
-  return components.empty() ? absolute + "\\" : absolute;
+// Names are compared as the font search makes them absolute, with this view in place.
+const std::optional<std::string>* FakeDosView::Find(std::string_view name) const {
+  std::string wanted = AbsoluteName(name);
+  for (const auto& [stored, contents] : files_)
+    if (AbsoluteName(stored) == wanted) return &contents;
+  return nullptr;
 }
 
 std::string FakeDosView::GetEnv(std::string_view upperName) {
@@ -81,20 +56,20 @@ std::string FakeDosView::GetEnv(std::string_view upperName) {
 }
 
 bool FakeDosView::FileExists(std::string_view name) {
-  return files_.count(AbsoluteName(name)) != 0;
+  return Find(name) != nullptr;
 }
 
 std::string FakeDosView::CurrentDirectory(char drive) {
-  return Upper(drive) == Upper(Drive) ? Directory : "";
+  return AsciiUpper(drive) == AsciiUpper(Drive) ? Directory : "";
 }
 
 int FakeDosView::OpenForReading(std::string_view name) {
-  auto file = files_.find(AbsoluteName(name));
-  if (file == files_.end()) return -DosFileNotFound;
+  const std::optional<std::string>* file = Find(name);
+  if (!file) return -DosFileNotFound;
   // Reading a directory fails, and so stands for a file that cannot be read.
-  if (!file->second) {
+  if (!*file) {
     int fd = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return fd < 0 ? -DosErrorOf(errno, DosReadFault) : fd;
   }
-  return DescriptorOf(*file->second);
+  return DescriptorOf(**file);
 }

@@ -21,13 +21,11 @@ class FakeDosView : public DosView {
   // drives stand at their roots.
   std::string Directory;
 
-  // A file of that name in any case; a relative name counts from the current directory.
+  // A file of that name in any case; a relative name counts from the current directory
+  // that the view has when the file is looked for.
   void AddFile(std::string_view name, std::string contents);
   // A file that opens, but whose reads fail with access denied.
   void AddUnreadableFile(std::string_view name);
-
-  // The absolute name in upper case that a name stands for: "C:\ZYLK\ZYLK3.EXE".
-  std::string AbsoluteName(std::string_view name) const;
 
   std::string GetEnv(std::string_view upperName) override;
   bool FileExists(std::string_view name) override;
@@ -36,6 +34,7 @@ class FakeDosView : public DosView {
   int OpenForReading(std::string_view name) override;
 
  private:
-  // No contents for an unreadable file.
+  const std::optional<std::string>* Find(std::string_view name) const;
+  // The names as added; no contents for an unreadable file.
   std::map<std::string, std::optional<std::string>> files_;
 };

@@ -2,6 +2,7 @@
 // print from a printer stream.
 #include <string>
 
+#include "platform/ascii.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/page_drawing.h"
@@ -13,9 +14,7 @@ namespace {
 bool EndsWith(const std::string& name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
   for (std::size_t i = 0; i < ending.size(); ++i) {
-    char c = name[name.size() - ending.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ending[i]) return false;
+    if (AsciiLower(name[name.size() - ending.size() + i]) != ending[i]) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/ascii.h"
 #include "platform/dos/dos_host.h"
 #include "platform/dos/dos_view.h"
 #include "platform/runtime.h"
@@ -31,8 +32,7 @@ void RestoreCriticalErrorHandler() {}
 
 std::string DosGetEnv(std::string_view name) {
   std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : upper) c = AsciiUpper(c);
   return ActiveDosView().GetEnv(upper);
 }
 

@@ -11,19 +11,16 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos/dos.h"
 #include "platform/runtime.h"
 
 namespace {
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
 
@@ -138,9 +135,10 @@ DosView& HostDosView() {
 
 std::string HostPathOf(std::string_view name) {
   if (name.empty() || name.find('\0') != name.npos) return "";
-  if (name.size() >= 2 && name[1] == ':' && Lower(name[0]) >= 'a' && Lower(name[0]) <= 'z') {
+  if (name.size() >= 2 && name[1] == ':' && AsciiLower(name[0]) >= 'a' &&
+      AsciiLower(name[0]) <= 'z') {
     // Drive C: is the host root; no other drive letter names anything here.
-    if (Lower(name[0]) != 'c') return "";
+    if (AsciiLower(name[0]) != 'c') return "";
     name.remove_prefix(2);
   }
   std::string written(name);
