@@ -14,6 +14,7 @@
 #include "editor_fixture.h"
 #include "output/printing.h"
 #include "platform/video/framebuffer.h"
+#include "prompt_check.h"
 
 namespace {
 
@@ -21,26 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string Before = "abc{Enter}de{Enter}f{Left}";  // three lines, cursor on line 3, column 1
 const std::vector<std::string> BeforeLines{"abc", "de", "f"};
-
-// Whether the prompt row of the snapshot shows `text` and nothing else.
-::testing::AssertionResult PromptShows(const std::string& snapshot, const std::string& text) {
-  Picture picture = ReadPng(snapshot);
-  if (picture.Width != Screen().Width())
-    return ::testing::AssertionFailure() << "no snapshot " << snapshot;
-  const std::uint16_t column = State.CursorColumn, row = State.ScreenRow;
-  ClearPromptRow();
-  State.CursorColumn = column;
-  State.ScreenRow = row;
-  SetColor(State.GlyphColor);
-  MoveTo(PromptOriginX(), PromptOriginY());
-  OutText(text);
-  for (int y = PromptOriginY() + 1; y <= PromptRow() * State.CellHeight; ++y)
-    for (int x = 0; x < picture.Width; ++x)
-      if (picture.At(x, y) != PaletteRgb(Screen().Colours(), Screen().At(x, y)))
-        return ::testing::AssertionFailure()
-               << "the prompt row differs at (" << x << ", " << y << ") from \"" << text << "\"";
-  return ::testing::AssertionSuccess();
-}
 
 struct RetrieveCase {
   const char* name;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/write_fully.h"
@@ -20,23 +22,99 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-SaveResult WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes,
-                        bool existed) {
-  // Non-blocking open: a pipe nobody reads refuses at once instead of hanging the editor.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return SaveResult::CannotCreate;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  bool ok = WriteFully(fd, bytes);
-  ok = ::close(fd) == 0 && ok;
-  if (ok) return SaveResult::Saved;
-  if (!existed) ::unlink(path.c_str());
-  return SaveResult::WriteFailed;
-}
-
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A device or a pipe takes the bytes as they come; there is nothing to keep or flush.
+SaveResult WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes) {
+  // Non-blocking open: a pipe nobody reads refuses at once instead of hanging the editor.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return SaveResult::CannotCreate;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bool ok = WriteFully(fd, bytes);
+  ok = ::close(fd) == 0 && ok;
+  return ok ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+bool ReadFully(int fd, std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The bytes from the start of the file on disk, and then the file cut to `size`: a file
+// cut shorter loses its tail only once the bytes before it are safe.
+bool Flushed(int fd, std::span<const std::uint8_t> bytes, off_t size) {
+  struct stat st {};
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteFully(fd, bytes) || ::fsync(fd) != 0 ||
+      ::fstat(fd, &st) != 0)
+    return false;
+  return st.st_size == size || (::ftruncate(fd, size) == 0 && ::fsync(fd) == 0);
+}
+
+// A regular file that cannot be replaced (other hard links, no new file possible beside
+// it, a directory that refuses the rename) is written over where it lies. Its new size
+// is reserved before a byte of it changes, and the bytes about to be overwritten are
+// kept, so that a failure afterwards puts the old file back as it was.
+SaveResult WriteOver(const std::string& path, std::span<const std::uint8_t> bytes) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    return SaveResult::CannotCreate;
+  }
+  const off_t oldSize = st.st_size, newSize = static_cast<off_t>(bytes.size());
+  std::vector<std::uint8_t> old(static_cast<std::size_t>(std::min(oldSize, newSize)));
+  if (!ReadFully(fd, old)) {
+    ::close(fd);
+    return SaveResult::WriteFailed;
+  }
+  bool ok =
+      (newSize <= oldSize || ::posix_fallocate(fd, 0, newSize) == 0) && Flushed(fd, bytes, newSize);
+  // Reserving may have grown the file before it failed.
+  if (!ok) Flushed(fd, old, oldSize);
+  ok = ::close(fd) == 0 && ok;
+  return ok ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+enum class Replace { Done, NotHere, Failed };
+
+// Writes the bytes to a new file beside `path` that takes the old file's owner and
+// permissions, and renames it into place once every byte is on disk.
+Replace ReplaceFile(const std::string& path, const struct stat* old,
+                    std::span<const std::uint8_t> bytes) {
+  // A short name of its own, so that a target name near the longest still gets one.
+  std::string temp = DirectoryOf(path) + "/.zylk3-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Replace::NotHere;
+  Replace result = Replace::Done;
+  // Another's file whose owner a new file could not keep is not replaced.
+  if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0) result = Replace::NotHere;
+  if (result == Replace::Done && (::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode()) != 0 ||
+                                  !WriteFully(fd, bytes) || ::fsync(fd) != 0))
+    result = Replace::Failed;
+  if (::close(fd) != 0 && result == Replace::Done) result = Replace::Failed;
+  // A sticky directory lets nobody but its owner replace another's file.
+  if (result == Replace::Done && ::rename(temp.c_str(), path.c_str()) != 0)
+    result = errno == EPERM || errno == EACCES ? Replace::NotHere : Replace::Failed;
+  if (result != Replace::Done) {
+    ::unlink(temp.c_str());
+    return result;
+  }
+  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return Replace::Done;
 }
 
 }  // namespace
@@ -51,31 +129,22 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
   if (path.empty()) return SaveResult::CannotCreate;
   struct stat st {};
   bool exists = ::stat(path.c_str(), &st) == 0;
+  // A link that leads nowhere (to a drive not mounted, or round in a loop) stays a link.
+  if (!exists && ::lstat(path.c_str(), &st) == 0) return SaveResult::CannotCreate;
   if (exists) {
     // A file without write permission is read-only, for the superuser too, as DOS had it.
     bool readOnly =
         ::access(path.c_str(), W_OK) != 0 || (S_ISREG(st.st_mode) && !(st.st_mode & 0222));
     if (S_ISDIR(st.st_mode) || readOnly) return SaveResult::CannotCreate;
-    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) return WriteInPlace(path, bytes, true);
+    if (!S_ISREG(st.st_mode)) return WriteToDevice(path, bytes);
+    if (st.st_nlink > 1) return WriteOver(path, bytes);
     // The file a link points to is the one replaced.
     char real[PATH_MAX];
     if (::realpath(path.c_str(), real)) path = real;
   }
-  std::string base = path.substr(path.rfind('/') + 1);
-  std::string temp = DirectoryOf(path) + "/." + base + ".XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return WriteInPlace(path, bytes, exists);
-  ::fchmod(fd, exists ? st.st_mode & 07777 : NewFileMode());
-  bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return SaveResult::WriteFailed;
-  }
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return SaveResult::Saved;
+  Replace replaced = ReplaceFile(path, exists ? &st : nullptr, bytes);
+  if (replaced == Replace::Done) return SaveResult::Saved;
+  // Written over in place, the old file needs only the room that the new one adds.
+  if (exists) return WriteOver(path, bytes);
+  return replaced == Replace::Failed ? SaveResult::WriteFailed : SaveResult::CannotCreate;
 }

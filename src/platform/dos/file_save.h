@@ -14,9 +14,11 @@ enum class SaveResult {
 
 // Writes `bytes` as the file of that DOS name. A regular file (or none yet) is written
 // to a new file beside it, flushed, and renamed into its place once every byte is on
-// disk; the old file keeps its permission bits, and a symbolic link keeps pointing to
-// the replaced file. A device, a pipe, a file with other hard links or one in a
-// directory where no new file can be made is written in place.
+// disk; the old file keeps its owner and permission bits, and a symbolic link keeps
+// pointing to the replaced file. A file that cannot be replaced so (other hard links,
+// no new file possible beside it, a sticky directory) is written over in place, its
+// room reserved first and its old bytes put back should the writing fail, and flushed.
+// A device or a pipe is written as it stands. A link that leads nowhere is refused.
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);
 // The same for a host path taken exactly as written (the companion tool's output files).
 SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes);

@@ -4,5 +4,6 @@
 #include <cstdint>
 #include <span>
 
-// Retries short writes and interruptions; false when a write fails.
+// Retries short writes and interruptions; false when a write fails, or is interrupted
+// once the run has been told to end.
 bool WriteFully(int fd, std::span<const std::uint8_t> bytes);
