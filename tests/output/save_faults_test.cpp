@@ -42,11 +42,11 @@ bool Shell(const std::string& command) {
 // `shot` pictures the message. As nobody, it runs a copy that nobody can reach.
 RunResult SaveWithTheEditor(const std::string& dir, const std::string& name,
                             const std::string& document, const std::string& shot,
-                            bool asNobody = false) {
+                            bool asNobody = false, const std::string& answer = "n") {
   RunOptions options{.Env = {{"ZYLK3_VIDEO", "headless"},
                              {"ZYLK3_ADAPTER", "vga"},
                              {"PATH", BuildDir() + ":/usr/bin:/bin"},
-                             {"ZYLK3_KEYS", "n{Enter}" + document + "{F7}n" + name +
+                             {"ZYLK3_KEYS", "n{Enter}" + document + "{F7}" + answer + name +
                                                 "{Enter}{Snapshot:" + shot + "}{Enter}{Esc}y"}},
                      .Directory = dir};
   if (asNobody) {
@@ -87,10 +87,10 @@ class SaveFaults : public ::testing::Test {
   }
   // Saves and checks the message that the editor showed.
   void SaveShows(const std::string& name, const std::string& document, const std::string& message,
-                 bool asNobody = false) {
+                 bool asNobody = false, const std::string& answer = "n") {
     std::string shot = shots_ + "/shot" + std::to_string(++runs_) + ".png";
     RunResult run =
-        SaveWithTheEditor(runIn_.empty() ? dir_ : runIn_, name, document, shot, asNobody);
+        SaveWithTheEditor(runIn_.empty() ? dir_ : runIn_, name, document, shot, asNobody, answer);
     EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
     EXPECT_TRUE(PromptShows(shot, message));
   }
@@ -176,7 +176,8 @@ TEST_F(SaveFaults, ADiskThatFailsItsWritesIsNotSaved) {
   ASSERT_EQ(link(name.c_str(), (disk + "/other.zy").c_str()), 0);  // written over in place
   sync();
   Shell("dd if=/dev/zero of=" + backing + "/fill bs=64k 2>/dev/null");
-  SaveShows(name, Full, CannotSave(name));
+  // As printer code: enough blocks that some are sure to fall where the disk has no room.
+  SaveShows(name, Full, CannotSave(name), false, "y");
 }
 
 TEST_F(SaveFaults, AStickyDirectoryTakesTheFileInPlace) {
