@@ -88,19 +88,36 @@ void LoadGlyphFont() {
   if (fontDirectory.empty()) fontDirectory = AskFontDirectory();
   std::string name = fontDirectory + std::string(FontFile);
 
-  // Read only: an installed font is normally read-only to its users.
-  DosFile file;
-  if (file.OpenForReading(name) != 0) {
+  FontFileRead read = ReadGlyphFontFile(name, State.GlyphFont);
+  if (read.OpenError != 0) {
     ConsoleWrite("\a");
     ConsoleWriteLine("Cannot find ZYLK3.TYP file.  Aborting program.");
     EndProgram(1);
   }
+  if (read.Error != 0) RunError(read.Error, (read.Closing ? "closing " : "reading ") + name);
+  if (read.ShortGlyph != 0)
+    RunError(RunErrorShortRead, "reading glyph " + std::to_string(read.ShortGlyph) + " of " + name);
+}
+
+FontFileRead ReadGlyphFontFile(const std::string& name, GlyphFontRecords& font) {
+  FontFileRead read;
+  DosFile file;
+  if (int error = file.OpenForReading(name); error != 0) {
+    read.OpenError = error;
+    return read;
+  }
   // The 96 records and nothing past them; a short count only comes at the end.
   std::vector<std::uint8_t> bytes(GlyphFontBytes);
   long got = file.Read(bytes.data(), bytes.size());
-  if (got < 0) RunError(static_cast<int>(-got), "reading " + name);
+  if (got < 0) {
+    read.Error = static_cast<int>(-got);
+    return read;
+  }
   bytes.resize(static_cast<std::size_t>(got));
-  if (int glyph = ReadGlyphRecords(bytes, State.GlyphFont); glyph != 0)
-    RunError(RunErrorShortRead, "reading glyph " + std::to_string(glyph) + " of " + name);
-  if (int error = file.Close(); error != 0) RunError(error, "closing " + name);
+  read.Bytes = bytes.size();
+  read.ShortGlyph = ReadGlyphRecords(bytes, font);
+  if (read.ShortGlyph != 0) return read;
+  read.Error = file.Close();
+  read.Closing = read.Error != 0;
+  return read;
 }

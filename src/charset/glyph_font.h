@@ -28,6 +28,19 @@ std::string AbsoluteName(std::string_view name);
 // a backslash. Empty when the program is not found.
 std::string ProgramDirectory(std::string_view program);
 
+// What reading a font file came to: all zero when `font` holds its 96 records.
+struct FontFileRead {
+  int OpenError = 0;      // the DOS error of the open; nothing was read
+  int Error = 0;          // the DOS error of a read, or of the close
+  bool Closing = false;   // whether Error is the close's
+  int ShortGlyph = 0;     // the first glyph whose record the file does not complete
+  std::size_t Bytes = 0;  // how many of the 1440 bytes it has
+  bool Loaded() const { return OpenError == 0 && Error == 0 && ShortGlyph == 0; }
+};
+// Reads the 96 records of the font file `name` (read only: an installed font is
+// normally read-only to its users) into `font`; bytes past them are not read.
+FontFileRead ReadGlyphFontFile(const std::string& name, GlyphFontRecords& font);
+
 // Finds the font file (asking for its directory when the program cannot find
 // itself) and loads GlyphFont, or ends the run.
 void LoadGlyphFont();
