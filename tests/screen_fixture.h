@@ -52,5 +52,5 @@ inline bool CellShowsGlyph(std::uint16_t column, std::uint16_t row, int g, int i
 }
 
 inline void PrintTo(const ScreenSettings& s, std::ostream* os) {
-  *os << "driver " << s.Driver << " mode " << s.Mode << ", " << s.PageLines << " lines";
+  *os << "driver " << s.Driver << ", " << s.PageLines << " lines";
 }

@@ -51,15 +51,8 @@ void SaveDocument() {
   OutText("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
-  State.DocumentFile.clear();
-  if (printerCode) {
-    for (std::uint16_t line = 1; line <= State.LineCount; ++line) WritePrinterCodeLine(line);
-  } else {
-    State.DocumentFile = EncodeDocument(std::span(&State.TextLines[1], State.LineCount));
-  }
-  SaveResult result = SaveFileSafely(name, State.DocumentFile);
-  State.DocumentFile.clear();
-  switch (result) {
+  std::span lines(&State.TextLines[1], State.LineCount);
+  switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
     case SaveResult::Saved:
       TellAndClose("   Saved " + name + " .. Press any key ... ");
       break;

@@ -58,9 +58,13 @@ void PrintDocumentLine(std::uint16_t n) {
     for (int i = 0; i < 6; ++i) Send(LineEnd);
 }
 
-void WritePrinterCodeLine(std::uint16_t n) {
-  for (KeyCode k : KeysOf(TextLine(n))) PrintGlyph(State.DocumentFile, State.KeyToGlyph[k]);
-  State.DocumentFile.insert(State.DocumentFile.end(), std::begin(LineEnd), std::end(LineEnd));
+std::vector<std::uint8_t> EncodePrinterCode(std::span<const LineString> lines) {
+  std::vector<std::uint8_t> bytes;
+  for (const LineString& line : lines) {
+    for (KeyCode k : KeysOf(line)) PrintGlyph(bytes, State.KeyToGlyph[k]);
+    bytes.insert(bytes.end(), std::begin(LineEnd), std::end(LineEnd));
+  }
+  return bytes;
 }
 
 void PrintChartRow(std::string_view row) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,9 @@ void PrintGlyph(PrinterDevice& stream, GlyphCode g);
 void PrintGlyph(std::vector<std::uint8_t>& stream, GlyphCode g);
 
 void PrintDocumentLine(std::uint16_t n);
-void WritePrinterCodeLine(std::uint16_t n);
+// The file bytes of a save as printer code: each line's glyph commands and a line end,
+// without the margin and the page gaps of a print.
+std::vector<std::uint8_t> EncodePrinterCode(std::span<const LineString> lines);
 void PrintChartRow(std::string_view row);
 
 // F6 and F9: no prompt, nothing on the screen changes. A print that the printer

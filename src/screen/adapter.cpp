@@ -41,13 +41,14 @@ bool WantsThirtyTwoLines() {
   return answer == 'Y';
 }
 
+}  // namespace
+
 void UseThirtyTwoLines() {
   State.PageLines = 32;
   State.LegendOffset = 16;
   State.GraphMode = 1;
+  if (State.GraphDriver == EGA) State.CursorColor = 12;
 }
-
-}  // namespace
 
 void RegisterLinkedGraphics() {
   for (LinkedImage driver :
@@ -82,10 +83,7 @@ void SelectGraphicsMode() {
   if (!UseAdapterSettings(State.GraphDriver)) GraphicsNotAdequate();
   if (State.GraphDriver == EGA) {
     ConsoleWriteLine("Your graphics system has been detected as EGA color.");
-    if (WantsThirtyTwoLines()) {
-      UseThirtyTwoLines();
-      State.CursorColor = 12;
-    }
+    if (WantsThirtyTwoLines()) UseThirtyTwoLines();
   } else if (State.GraphDriver == VGA) {
     ConsoleWriteLine("");
     ConsoleWriteLine("Your graphics system has been detected as VGA color.");

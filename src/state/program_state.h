@@ -81,8 +81,6 @@ struct ProgramState {
   // The cursor's place while a prompt holds the prompt row (the edit loop's).
   std::uint16_t SavedRow = 0, SavedColumn = 0;
 
-  // The bytes of the file being saved; they reach the disk when it is closed.
-  std::vector<std::uint8_t> DocumentFile;
   // LPT1, open for the whole run.
   PrinterDevice PrinterStream;
 

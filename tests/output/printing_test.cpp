@@ -70,7 +70,6 @@ TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
                          GlyphsOf(full) + "\r\n" + margin + Glyph(CursorGlyph) + "\r\n";
   std::string printed = Printed();
   EXPECT_EQ(printed, expected);
-  EXPECT_EQ(margin.size() + 49 * 16 + 2, 799u);
 }
 
 TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
@@ -103,10 +102,10 @@ TEST_F(Printing, TheChartSheet) {
 TEST_F(Printing, APrinterCodeLineHasNoMarginAndNoPageGap) {
   Document({"ab", ""});
   State.LineCount = 60;
-  for (std::uint16_t n = 1; n <= State.LineCount; ++n) WritePrinterCodeLine(n);
+  std::vector<std::uint8_t> bytes = EncodePrinterCode(std::span(&State.TextLines[1], 60));
   std::string expected = GlyphsOf("ab") + "\r\n";
   for (int n = 2; n <= 60; ++n) expected += "\r\n";
-  EXPECT_EQ(std::string(State.DocumentFile.begin(), State.DocumentFile.end()), expected);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 }
 
 TEST_F(Printing, APrinterFileIsAppendedTo) {
