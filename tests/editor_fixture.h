@@ -37,7 +37,7 @@ inline EditRun RunEditLoop(const std::string& script) {
   EditRun run;
   CapturedOutput output;
   try {
-    EditLoop();
+    EditLoop({});
     run.ExitCode = 0;
   } catch (const ProgramEnd& end) {
     run.ExitCode = end.Code;

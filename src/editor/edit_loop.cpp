@@ -422,9 +422,16 @@ void RunKey(LoopState& loop, KeyPair key) {
   ShowCursor();
 }
 
-void EditLoop() {
+void EditLoop(const std::string& document) {
   LoopState loop;
   BeginEditing(loop);
+  // The command line's document comes in as the loop first waits for a key, as F8 and
+  // its name typed there would bring it.
+  if (!document.empty()) {
+    SetColor(State.GlyphColor);
+    RetrieveDocument(document);
+    ShowCursor();
+  }
   while (!loop.QuitRequested) {
     ShowPositionIndicator();
     RunKey(loop, ReadKeyCodes());

@@ -1,6 +1,8 @@
 // The editor: one key a pass, typed into the line or run as the command of its scan code.
 #pragma once
 
+#include <string>
+
 #include "platform/keyboard/keyboard.h"
 
 enum class TypingMode { Overwrite, Insert };
@@ -11,8 +13,9 @@ struct LoopState {
   bool QuitRequested = false;
 };
 
-// Runs until the quit question is answered "Y".
-void EditLoop();
+// Runs until the quit question is answered "Y"; a document named (not empty) is
+// retrieved first.
+void EditLoop(const std::string& document);
 
 // The pieces of the loop: the start (an empty document, the cursor shown), the
 // position indicator shown while a key is awaited, and the rest of a pass for the key

@@ -44,31 +44,8 @@ ReadOutcome ReadDocumentFile(const std::string& name, DocumentReading& reading) 
   return file.Close() == 0 ? ReadOutcome::Read : ReadOutcome::ReadFailed;
 }
 
-}  // namespace
-
-void SaveDocument() {
-  OpenPrompt();
-  OutText("   Save as printer code (Y/N) ? _");
-  bool printerCode = AskYesNo() == 'Y';
-  std::string name = AskFileName();
-  std::span lines(&State.TextLines[1], State.LineCount);
-  switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
-    case SaveResult::Saved:
-      TellAndClose("   Saved " + name + " .. Press any key ... ");
-      break;
-    case SaveResult::CannotCreate:
-      TellAndClose("   Invalid file name ... Press any key ... ");
-      break;
-    case SaveResult::WriteFailed:
-      TellAndClose("   Cannot save " + name + " ... Press any key ... ");
-      break;
-  }
-}
-
-void RetrieveDocument() {
-  OpenPrompt();
-  OutText("   Enter path & file name: ");
-  std::string name = InputLine();
+// F8 from its file name on: the prompt row is open and shows the name.
+void RetrieveNamedDocument(const std::string& name) {
   DocumentReading reading;
   switch (ReadDocumentFile(name, reading)) {
     case ReadOutcome::NotFound:
@@ -99,4 +76,37 @@ void RetrieveDocument() {
     DrawKeyString(KeysOf(TextLine(r)));
   }
   ClosePrompt();
+}
+
+}  // namespace
+
+void SaveDocument() {
+  OpenPrompt();
+  OutText("   Save as printer code (Y/N) ? _");
+  bool printerCode = AskYesNo() == 'Y';
+  std::string name = AskFileName();
+  std::span lines(&State.TextLines[1], State.LineCount);
+  switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
+    case SaveResult::Saved:
+      TellAndClose("   Saved " + name + " .. Press any key ... ");
+      break;
+    case SaveResult::CannotCreate:
+      TellAndClose("   Invalid file name ... Press any key ... ");
+      break;
+    case SaveResult::WriteFailed:
+      TellAndClose("   Cannot save " + name + " ... Press any key ... ");
+      break;
+  }
+}
+
+void RetrieveDocument() {
+  OpenPrompt();
+  OutText("   Enter path & file name: ");
+  RetrieveNamedDocument(InputLine());
+}
+
+void RetrieveDocument(const std::string& name) {
+  OpenPrompt();
+  OutText("   Enter path & file name: " + name);
+  RetrieveNamedDocument(name);
 }

@@ -24,7 +24,7 @@ bool EndedFromOutside(int code) {
   return code == 255 || code == 128 + SIGTERM || code == 128 + SIGHUP;
 }
 
-void StartUp() {
+void StartUp(const std::string& document) {
   LoadKeyScript();
   RestoreCriticalErrorHandler();
   State.BlankLine.Keys.fill(' ');
@@ -36,17 +36,17 @@ void StartUp() {
   DrawKeyboardChart();
   SetTextStyle(SmallFont, HorizDir, 4);
   DrawLegend();
-  EditLoop();
+  EditLoop(document);
   CloseGraph();
   EndProgram(0);
 }
 
 }  // namespace
 
-int RunProgram() {
+int RunProgram(const std::string& document) {
   int code = 0;
   try {
-    StartUp();
+    StartUp(document);
   } catch (const ProgramEnd& end) {
     code = end.Code;
     if (EndedFromOutside(code)) RescueDocument();

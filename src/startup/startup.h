@@ -1,5 +1,8 @@
 // The start-up order, from the text screen to the edit loop and back.
 #pragma once
 
-// Runs the program to its end; returns the exit code (every end unwinds to here).
-int RunProgram();
+#include <string>
+
+// Runs the program to its end, on the document named (none when empty); returns the
+// exit code (every end unwinds to here).
+int RunProgram(const std::string& document);

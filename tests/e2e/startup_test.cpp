@@ -74,16 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"pc3270", "pc3270", "", NoGraphics, 1, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, ArgumentsChangeNothing) {
-  RunOptions options{.Env = {{"ZYLK3_VIDEO", "headless"},
-                             {"ZYLK3_ADAPTER", "cga"},
-                             {"ZYLK3_KEYS", "{Enter}{Esc}y"}},
-                     .Args = {"--help", "document.zy"}};
-  RunResult run = RunProgram(options);
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Stdout, "");
-}
-
 TEST(Startup, AScriptThatRunsOutEndsTheRun) {
   RunResult run = RunProgram(
       {.Env = {

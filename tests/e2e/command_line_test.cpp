@@ -1,0 +1,166 @@
+// The command line: a document to start on, and the words about the program itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+
+namespace {
+
+// A headless CGA run in `dir`, where the program finds its font along PATH; scripts
+// picture the screen with {Snapshot:FILE}.
+RunResult RunHeadless(const std::string& dir, const std::string& keys,
+                      const std::vector<std::string>& args = {}) {
+  return RunProgram({.Env = {{"ZYLK3_VIDEO", "headless"},
+                             {"ZYLK3_ADAPTER", "cga"},
+                             {"PATH", BuildDir() + ":/usr/bin:/bin"},
+                             {"ZYLK3_KEYS", keys}},
+                     .Directory = dir,
+                     .Args = args});
+}
+
+// The CGA cell of column c and row r, as a string of its pixels.
+constexpr int CellWidth = 13, CellHeight = 9;
+std::string Cell(const Picture& screen, int c, int r) {
+  std::string pixels;
+  for (int y = (r - 1) * CellHeight; y < r * CellHeight; ++y)
+    for (int x = (c - 1) * CellWidth + 1; x <= c * CellWidth; ++x)
+      pixels += screen.At(x, y) != 0 ? '#' : '.';
+  return pixels;
+}
+
+bool SamePicture(const std::string& a, const std::string& b) {
+  std::string first = ReadFile(a);
+  return !first.empty() && first == ReadFile(b);
+}
+
+// Reads the page back as text, from the pictures of every printable key's glyph as the
+// program draws them; a cell that shows none of them reads as '?'.
+class PageReader {
+ public:
+  PageReader() {
+    std::string keys, script;
+    for (char k = ' '; k <= '~'; ++k) {
+      keys += k;
+      script += k == '{' ? std::string("{{") : std::string(1, k);
+      if (keys.size() == 49) script += "{Enter}";
+    }
+    std::string dir = ScratchDir();
+    std::string keysShown = "{Enter}{Snapshot:" + dir + "/keys.png}{Esc}y";
+    EXPECT_EQ(RunHeadless(dir, "{Enter}" + script + keysShown).ExitCode, 0);
+    Picture screen = ReadPng(dir + "/keys.png");
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      glyphs_[Cell(screen, static_cast<int>(i % 49) + 1, static_cast<int>(i / 49) + 1)] = keys[i];
+  }
+
+  // Rows 1..rows, each without its trailing spaces.
+  std::vector<std::string> Read(const Picture& screen, int rows) const {
+    std::vector<std::string> text;
+    for (int r = 1; r <= rows; ++r) {
+      std::string line;
+      for (int c = 1; c <= 49; ++c) {
+        auto glyph = glyphs_.find(Cell(screen, c, r));
+        line += glyph == glyphs_.end() ? '?' : glyph->second;
+      }
+      text.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    }
+    return text;
+  }
+
+ private:
+  std::map<std::string, char> glyphs_;
+};
+
+// A document saved by the editor itself, and retrieved at the start by its name, ASCII
+// or not; the cursor mark stands on the first cell.
+TEST(CommandLine, StartsOnTheDocumentNamed) {
+  PageReader reader;
+  for (std::string name : {"letter.zy", "письмо.zy"}) {
+    std::string dir = ScratchDir();
+    // Names that no key types come from the desktop's file manager.
+    ASSERT_EQ(
+        RunHeadless(dir, "{Enter}Privet,{Enter}{Enter} mir {{49}!{F7}nletter.zy{Enter} {Esc}y")
+            .ExitCode,
+        0);
+    ASSERT_EQ(std::rename((dir + "/letter.zy").c_str(), (dir + "/" + name).c_str()), 0);
+    RunResult started = RunHeadless(dir, "{Enter}{Snapshot:" + dir + "/started.png}{Esc}y", {name});
+    ASSERT_EQ(started.ExitCode, 0) << started.Stderr;
+    EXPECT_EQ(reader.Read(ReadPng(dir + "/started.png"), 4),
+              (std::vector<std::string>{"?rivet,", "", " mir {49}!", ""}))
+        << name;
+    // The same screen as F8 and the name typed there leave.
+    if (name != "letter.zy") continue;
+    ASSERT_EQ(RunHeadless(dir, "{Enter}{F8}letter.zy{Enter}{Snapshot:" + dir + "/typed.png}{Esc}y")
+                  .ExitCode,
+              0);
+    EXPECT_TRUE(SamePicture(dir + "/started.png", dir + "/typed.png"));
+  }
+}
+
+// What F8 says of a name that brings no document, it says of the command line's: the
+// message waits for a key, and the page is then the empty one of a plain start.
+TEST(CommandLine, ADocumentThatCannotBeRetrievedIsToldAndLeavesTheEmptyPage) {
+  PageReader reader;
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/lines.txt", "ZYLK3\nPrivet\n");
+  ASSERT_EQ(RunHeadless(dir, "{Enter}{Snapshot:" + dir + "/plain.png}{Esc}y").ExitCode, 0);
+  for (std::string name : {"missing.zy", "lines.txt", "."}) {
+    RunResult started = RunHeadless(
+        dir, "{Enter}{Snapshot:" + dir + "/told.png} {Snapshot:" + dir + "/after.png}{Esc}y",
+        {name});
+    ASSERT_EQ(started.ExitCode, 0) << name << ": " << started.Stderr;
+    ASSERT_EQ(
+        RunHeadless(dir, "{Enter}{F8}" + name + "{Enter}{Snapshot:" + dir + "/typed.png} {Esc}y")
+            .ExitCode,
+        0);
+    EXPECT_TRUE(SamePicture(dir + "/told.png", dir + "/typed.png")) << name;
+    EXPECT_FALSE(SamePicture(dir + "/told.png", dir + "/plain.png")) << name;
+    EXPECT_TRUE(SamePicture(dir + "/after.png", dir + "/plain.png")) << name;
+    // The cursor mark on the first cell, and nothing else.
+    EXPECT_EQ(reader.Read(ReadPng(dir + "/after.png"), 2), (std::vector<std::string>{"?", ""}))
+        << name;
+  }
+}
+
+TEST(CommandLine, AnswersHelpAndVersionAndRefusesWhatItDoesNotKnow) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string stdoutStart, stderrStart;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: zylk3 [FILE]\n", ""},
+      {{"letter.zy", "--help"}, 0, "usage: zylk3 [FILE]\n", ""},
+      {{"--version"}, 0, "zylk3 0.1.0\n", ""},
+      {{"--bogus"}, 2, "", "zylk3: unknown option --bogus\nusage: zylk3 [FILE]\n"},
+      {{"-v"}, 2, "", "zylk3: unknown option -v\n"},
+      {{"one.zy", "two.zy"}, 2, "", "zylk3: one file at a time\n"},
+      {{""}, 2, "", "zylk3: the file name is empty\n"},
+  };
+  for (const Case& c : cases) {
+    std::string dir = ScratchDir();
+    // Nothing starts: a key script would run out and end with 124.
+    RunResult run = RunHeadless(dir, "", c.args);
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.args[0];
+    EXPECT_EQ(run.Stdout.substr(0, c.stdoutStart.size()), c.stdoutStart) << c.args[0];
+    EXPECT_EQ(run.Stderr.substr(0, c.stderrStart.size()), c.stderrStart) << c.args[0];
+    if (c.stdoutStart.empty()) {
+      EXPECT_EQ(run.Stdout, "");
+    }
+  }
+}
+
+// "--" ends the options: a document whose name starts with a dash.
+TEST(CommandLine, TakesADashedNameAfterTheOptionsEnd) {
+  PageReader reader;
+  std::string dir = ScratchDir();
+  ASSERT_EQ(RunHeadless(dir, "{Enter}da{F7}n-dashed.zy{Enter} {Esc}y").ExitCode, 0);
+  std::string shown = "{Enter}{Snapshot:" + dir + "/s.png}{Esc}y";
+  ASSERT_EQ(RunHeadless(dir, shown, {"--", "-dashed.zy"}).ExitCode, 0);
+  EXPECT_EQ(reader.Read(ReadPng(dir + "/s.png"), 1), std::vector<std::string>{"?a"});
+}
+
+}  // namespace
