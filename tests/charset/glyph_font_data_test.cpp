@@ -1,12 +1,14 @@
 // The font file that the build makes from data/glyphs.txt, read as the program reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
 #include "state/program_state.h"
 
@@ -45,6 +47,23 @@ class CompiledFont : public ::testing::Test {
     return 0;
   }
   static int GlyphOf(char key) { return State.KeyToGlyph[static_cast<KeyCode>(key)]; }
+  // The dots in which two glyphs differ, the second moved by up to one dot each way:
+  // the best a reader can line them up, seeing the shape and not where it stands.
+  int DotsApart(int one, int other) const {
+    auto inkAt = [this](int glyph, int row, int column) {
+      return row >= 1 && row <= 8 && column >= 1 && column <= 12 && Ink(glyph, row, column);
+    };
+    int fewest = 2 * 96;
+    for (int down = -1; down <= 1; ++down)
+      for (int right = -1; right <= 1; ++right) {
+        int differing = 0;
+        for (int row = 0; row <= 9; ++row)
+          for (int column = 0; column <= 13; ++column)
+            differing += inkAt(one, row, column) != inkAt(other, row - down, column - right);
+        fewest = std::min(fewest, differing);
+      }
+    return fewest;
+  }
 
   std::vector<std::uint8_t> Bytes;
 };
@@ -117,6 +136,31 @@ TEST_F(CompiledFont, SmallLettersStandOnRowsThreeToSix) {
     EXPECT_EQ(BottomRow(glyph), bottom) << "small letter " << glyph;
     EXPECT_TRUE(RowInked(glyph, 3) && RowInked(glyph, 6)) << "small letter " << glyph;
   }
+}
+
+// A reader tells every two letters of one case apart, and every capital from every
+// digit, by 5 dots at least. Only pairs that differ by a mark of their own are nearer:
+// Щ's tail, Й's breve and р's descender, of 3 dots or more.
+TEST_F(CompiledFont, NoTwoLettersAreMistakenForEachOther) {
+  const char32_t marked[][2] = {
+      {U'Ш', U'Щ'}, {U'ш', U'щ'}, {U'И', U'Й'}, {U'и', U'й'}, {U'о', U'р'}};
+  auto name = [](int glyph) {
+    std::string text;
+    AppendUtf8(text, GlyphCharacter(static_cast<GlyphCode>(glyph)));
+    return text;
+  };
+  auto check = [&](int one, int other) {
+    char32_t a = GlyphCharacter(static_cast<GlyphCode>(one)),
+             b = GlyphCharacter(static_cast<GlyphCode>(other));
+    bool isMarked = std::any_of(std::begin(marked), std::end(marked), [&](const auto& pair) {
+      return (pair[0] == a && pair[1] == b) || (pair[0] == b && pair[1] == a);
+    });
+    EXPECT_GE(DotsApart(one, other), isMarked ? 3 : 5) << name(one) << " and " << name(other);
+  };
+  for (int one = 1; one <= 64; ++one)
+    for (int other = one + 2; other <= 64; other += 2) check(one, other);
+  for (int capital = 1; capital <= 63; capital += 2)
+    for (char digit = '0'; digit <= '9'; ++digit) check(capital, GlyphOf(digit));
 }
 
 }  // namespace

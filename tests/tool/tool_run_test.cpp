@@ -244,15 +244,20 @@ TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
   std::vector<std::vector<int>> lines{{1, 2, 77, 96}, {}, Glyphs(31, 79)};
   WriteFile(dir + "/doc.zy", DocumentOf(lines));
   GlyphFontRecords font = BuiltFont();
-  for (int scale : {1, 3}) {
-    std::string png = dir + "/doc" + std::to_string(scale) + ".png";
+  // A 640x200 pixel on a 4:3 monitor is 2.4 times as tall as it is wide.
+  struct Case {
+    std::vector<std::string> options;
+    int wide, tall;
+  } cases[] = {{{}, 1, 2}, {{"--scale", "2"}, 2, 5}, {{"--scale", "3", "--square-pixels"}, 3, 3}};
+  for (const Case& c : cases) {
+    std::string png = dir + "/doc" + std::to_string(c.wide) + ".png";
     std::vector<std::string> args{"render", dir + "/doc.zy", "-o", png};
-    if (scale > 1) args.insert(args.end(), {"--scale", std::to_string(scale)});
+    args.insert(args.end(), c.options.begin(), c.options.end());
     RunResult run = Tool(args);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     Picture picture = ReadPng(png);
-    ASSERT_EQ(picture.Width, 640 * scale);
-    ASSERT_EQ(picture.Height, 3 * 9 * scale);
+    ASSERT_EQ(picture.Width, 640 * c.wide);
+    ASSERT_EQ(picture.Height, 3 * 9 * c.tall);
     int wrong = 0;
     for (int y = 0; y < 27; ++y)
       for (int x = 0; x < 640; ++x) {
@@ -260,16 +265,18 @@ TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
         // and bit 8 - v of it at y = 9 (line - 1) + v (v = 1..8).
         std::size_t line = static_cast<std::size_t>(y / 9),
                     column = static_cast<std::size_t>((x - 2) / 13);
-        int c = (x - 2) % 13 + 2, v = y % 9;
+        int byte = (x - 2) % 13 + 2, v = y % 9;
         std::uint32_t expected = 0;
-        if (x >= 2 && column < lines[line].size() && c <= 13 && v >= 1) {
+        if (x >= 2 && column < lines[line].size() && byte <= 13 && v >= 1) {
           int g = lines[line][column];
-          if ((font[g][static_cast<std::size_t>(c)] >> (8 - v)) & 1)
+          if ((font[g][static_cast<std::size_t>(byte)] >> (8 - v)) & 1)
             expected = g == CursorGlyph ? 0xFF5555 : 0x55FFFF;
         }
-        if (picture.At(x * scale + scale - 1, y * scale) != expected) ++wrong;
+        // Both corners of the pixel's block.
+        if (picture.At(x * c.wide, y * c.tall) != expected) ++wrong;
+        if (picture.At(x * c.wide + c.wide - 1, y * c.tall + c.tall - 1) != expected) ++wrong;
       }
-    EXPECT_EQ(wrong, 0) << "scale " << scale;
+    EXPECT_EQ(wrong, 0) << c.wide << " by " << c.tall;
   }
 }
 

@@ -30,10 +30,12 @@ constexpr Command Commands[] = {
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
      "standard output (a pipe to the printer's spooler, for one).\n",
      RunPrint},
-    {"render", "render DOC -o PNG [--scale N]",
+    {"render", "render DOC -o PNG [--scale N] [--square-pixels]",
      "Draws the whole document file DOC as the VGA screen shows it, 49 columns and\n"
-     "every line, into the picture PNG; --scale N (1 to 16) makes each screen pixel\n"
-     "N by N pixels.\n",
+     "every line, into the picture PNG, at the shape the screen has on a 4:3 monitor:\n"
+     "each screen pixel is N pixels wide (--scale N, 1 to 16) and as many rows tall\n"
+     "as come nearest to 2.4 times that (2 at N = 1, 5 at N = 2, 7 at N = 3).\n"
+     "--square-pixels makes each screen pixel N by N pixels instead.\n",
      RunRender},
     {"preview", "preview STREAM -o OUT.pdf|OUT.png [--paper letter|a4]",
      "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"

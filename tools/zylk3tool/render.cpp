@@ -1,4 +1,7 @@
-// render DOC -o PNG [--scale N]: the whole document as the VGA screen shows it.
+// render DOC -o PNG [--scale N] [--square-pixels]: the whole document as the VGA screen
+// shows it.
+#include <cmath>
+
 #include "charset/glyph_images.h"
 #include "charset/layout_tables.h"
 #include "platform/graphics/graphics.h"
@@ -15,10 +18,16 @@ namespace {
 
 constexpr int VgaWidth = 640, VgaHeight = 200;
 
+// The 640x200 screen fills a 4:3 monitor, so its pixel is 2.4 times as tall as it is
+// wide: a pixel `scale` picture columns wide is the nearest whole number of rows tall.
+int RowsPerPixel(int scale) {
+  return static_cast<int>(std::lround(scale * 3.0 * VgaWidth / (4.0 * VgaHeight)));
+}
+
 }  // namespace
 
 void RunRender(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o", "--scale"}, {});
+  CommandLine line = ReadCommandLine(words, {"-o", "--scale"}, {"--square-pixels"});
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
   int scale = NumberOption(line, "--scale", 1, 1, 16);
@@ -38,5 +47,6 @@ void RunRender(std::span<const std::string> words) {
     State.CursorColumn = 1;
     DrawKeyString(KeysOf(State.TextLines[n]));
   }
-  if (!WritePicture(Screen(), output, scale)) Fail(BadInput, output + ": cannot be written");
+  int tall = line.Has("--square-pixels") ? scale : RowsPerPixel(scale);
+  if (!WritePicture(Screen(), output, scale, tall)) Fail(BadInput, output + ": cannot be written");
 }

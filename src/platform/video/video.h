@@ -23,9 +23,9 @@ union SDL_Event;
 using WindowInput = void (*)(const SDL_Event& event);
 bool PumpWindowEvents(int timeoutMs, WindowInput input);
 
-// Writes a framebuffer as a PNG (EGA palette), each of its pixels as `scale` by `scale`
+// Writes a framebuffer as a PNG (EGA palette), each of its pixels as `wide` by `tall`
 // pixels; false when it cannot.
-bool WritePicture(const Framebuffer& picture, const std::string& path, int scale);
+bool WritePicture(const Framebuffer& picture, const std::string& path, int wide, int tall);
 // Writes the screen as a PNG, one pixel for each of its pixels; false when it cannot.
 bool WriteSnapshot(const std::string& path);
 // The snapshot into `path`, or into the file ZYLK3_SNAPSHOT names when `path` is empty;
