@@ -235,11 +235,12 @@ void CopyText() {
 // current mode and each line end as Enter. None of it goes through the keyboard, so none
 // of it can answer a question. What no key types (a character that no glyph shows, or
 // the cursor mark's), and what a full line or a full document refuses, is passed over,
-// with one bell at the end.
+// with one bell at the end. In overwrite mode a line is full once the last column has
+// been typed: what would only replace it again is refused, as insert mode refuses it.
 void PasteText(LoopState& loop) {
   const std::string text = ClipboardText();
   std::string_view rest = text;
-  bool skipped = false;
+  bool skipped = false, lineFull = false;
   while (!rest.empty()) {
     if (rest.starts_with("\r\n")) rest.remove_prefix(1);  // the CR belongs to the line end
     char32_t c = TakeUtf8Character(rest);
@@ -247,9 +248,11 @@ void PasteText(LoopState& loop) {
     if (c == NotUtf8)
       rest.remove_prefix(1);
     else if (c == U'\n')
-      typed = InsertLineDown();
-    else if (KeyCode k = KeyShowing(c); k >= 32 && k <= 126)
+      lineFull = !(typed = InsertLineDown()) && lineFull;
+    else if (KeyCode k = KeyShowing(c); k >= 32 && k <= 126 && !lineFull) {
+      lineFull = loop.Mode == TypingMode::Overwrite && State.CursorColumn == LineWidth;
       typed = TypeKey(loop, k);
+    }
     skipped = skipped || !typed;
     // As at the end of a pass: each character finds the mark on the cursor's cell.
     ShowCursor();

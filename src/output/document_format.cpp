@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr std::size_t MagicLimit = 255;
-
 void Fail(DocumentReading& r, DocumentFault fault, std::size_t column) {
   r.Fault = fault;
   r.FaultLine = r.Lines.size() + 2;  // the magic is file line 1
@@ -36,7 +34,14 @@ void TakeByte(DocumentReading& r, std::uint8_t b) {
   ++r.Column;
   r.LineOpen = true;
   if (r.InMagic) {
-    if (r.Magic.size() < MagicLimit) r.Magic += static_cast<char>(b);
+    // A first line longer than the magic is not the magic: the rest of a file that
+    // may be huge need not be read to say so.
+    if (r.Column > DocumentMagic.size()) {
+      Fail(r, DocumentFault::NotDocument, 1);
+      r.FaultLine = 1;
+      return;
+    }
+    r.Magic += static_cast<char>(b);
     return;
   }
   if (r.Current.Length == LineWidth) return;  // the rest of a long line is skipped

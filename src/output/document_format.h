@@ -27,7 +27,7 @@ struct DocumentReading {
   std::size_t FaultLine = 0, FaultColumn = 0;
 
   // The reader's place.
-  std::string Magic;  // the first line, up to 255 characters
+  std::string Magic;  // the first line, while it can still be the magic
   bool InMagic = true;
   bool LineOpen = false;   // bytes of a line have come since its start
   bool AfterCR = false;    // an LF now still belongs to the line end

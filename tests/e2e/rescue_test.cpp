@@ -1,4 +1,5 @@
 // A document that holds text survives the run being ended from outside.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -91,25 +93,89 @@ TEST(Rescue, GoesHomeWhenTheCurrentDirectoryTakesNothing) {
   EXPECT_EQ(ReadFile(dir + "/home/zylk3.save"), OneX);
 }
 
+// Waits until the program sits in one of the system calls of those numbers: a wait on
+// what takes nothing is write(2) or openat(2) blocking, or a poll(2) beside the wake.
+constexpr std::initializer_list<int> Waiting = {1, 7, 257};
+
+::testing::AssertionResult BlockedIn(const RunningProgram& running,
+                                     std::initializer_list<int> calls = Waiting) {
+  std::string now;
+  auto in = [&] {
+    for (int call : calls)
+      if (now.rfind(std::to_string(call) + " ", 0) == 0) return true;
+    return false;
+  };
+  for (int i = 0; i < 2000 && !in(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    now = ReadFile("/proc/" + std::to_string(running.Pid) + "/syscall");
+  }
+  if (in()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "never waiting: " << now;
+}
+
+// Waits until the program has read that many bytes.
+::testing::AssertionResult HasRead(const RunningProgram& running, long long bytes) {
+  long long read = 0;
+  for (int i = 0; i < 2000 && read < bytes; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string io = ReadFile("/proc/" + std::to_string(running.Pid) + "/io");
+    std::size_t at = io.find("rchar: ");
+    read = at == std::string::npos ? 0 : std::stoll(io.substr(at + 7));
+  }
+  if (read >= bytes) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "read only " << read << " bytes";
+}
+
+// Terminated, the run ends (and is not left hanging: past the limit it is killed).
+RunResult Terminated(const RunningProgram& running) {
+  kill(running.Pid, SIGTERM);
+  return FinishProgram(running, std::chrono::seconds(10));
+}
+
+RunResult TerminatedWaiting(const RunningProgram& running) {
+  EXPECT_TRUE(BlockedIn(running));
+  return Terminated(running);
+}
+
+std::string FullLines(int n) {
+  std::string keys = "{Enter}";
+  for (int i = 0; i < n; ++i) keys += std::string(49, 'x') + "{Enter}";
+  return keys;
+}
+
 TEST(Rescue, APrintUnderWayGivesUp) {
   std::string dir = ScratchDir();
   // 100 full lines are more than a pipe holds, and the command reads none of it.
-  std::string keys = "{Enter}";
-  for (int i = 0; i < 100; ++i) keys += std::string(49, 'x') + "{Enter}";
-  RunOptions options = Headless(dir, keys + "{F6}");
+  RunOptions options = Headless(dir, FullLines(100) + "{F6}");
   options.Env["ZYLK3_PRINTER"] = "|sleep 60";
-  RunningProgram running = StartProgram(options);
-  // Blocked in write(2) on the full pipe.
-  std::string call;
-  for (int i = 0; i < 2000 && call.rfind("1 ", 0) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    call = ReadFile("/proc/" + std::to_string(running.Pid) + "/syscall");
-  }
-  ASSERT_EQ(call.rfind("1 ", 0), 0u) << "never blocked writing: " << call;
-  kill(running.Pid, SIGTERM);
-  RunResult run = FinishProgram(running);
+  RunResult run = TerminatedWaiting(StartProgram(options));
   EXPECT_EQ(run.ExitCode, 128 + SIGTERM);
   EXPECT_EQ(ReadFile(dir + "/zylk3.save").size(), 7 + 100 * 51 + 2);
+}
+
+TEST(Rescue, ASaveToAPipeNobodyReadsGivesUp) {
+  std::string dir = ScratchDir(), fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // A reader that holds the pipe open and reads none of the 78 KB of printer code.
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  RunResult run =
+      TerminatedWaiting(StartProgram(Headless(dir, FullLines(100) + "{F7}y" + fifo + "{Enter}")));
+  close(reader);
+  EXPECT_EQ(run.ExitCode, 128 + SIGTERM);
+  EXPECT_EQ(ReadFile(dir + "/zylk3.save").size(), 7 + 100 * 51 + 2);
+}
+
+TEST(Rescue, ARetrieveOfAHugeFileGivesUp) {
+  std::string dir = ScratchDir(), huge = dir + "/huge.zy";
+  // A first line of 49 characters and then 10 GB of its rest, which the reader skips.
+  WriteFile(huge, "ZYLK3\r\n" + std::string(49, '!'));
+  ASSERT_EQ(truncate(huge.c_str(), 10LL << 30), 0);
+  RunningProgram running = StartProgram(Headless(dir, "{Enter}x{F8}huge.zy{Enter}"));
+  EXPECT_TRUE(HasRead(running, 100 << 20));
+  RunResult run = Terminated(running);
+  EXPECT_EQ(run.ExitCode, 128 + SIGTERM);
+  EXPECT_EQ(ReadFile(dir + "/zylk3.save"), OneX);
 }
 
 TEST(Rescue, AnEmptyDocumentLeavesNoFile) {

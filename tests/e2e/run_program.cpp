@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,18 @@ RunResult FinishProgram(const RunningProgram& running) {
   result.Stdout = ReadFile(running.StdoutPath);
   result.Stderr = ReadFile(running.StderrPath);
   return result;
+}
+
+RunResult FinishProgram(const RunningProgram& running, std::chrono::milliseconds limit) {
+  auto ended = [&] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(running.Pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+  };
+  auto end = std::chrono::steady_clock::now() + limit;
+  while (running.Pid > 0 && !ended() && std::chrono::steady_clock::now() < end) usleep(10000);
+  if (running.Pid > 0 && !ended()) kill(running.Pid, SIGKILL);
+  return FinishProgram(running);
 }
 
 RunResult RunProgram(const RunOptions& options) {

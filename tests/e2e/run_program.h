@@ -1,6 +1,7 @@
 // Runs the built program as a user would, headless, and collects what it did.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct RunningProgram {
 };
 RunningProgram StartProgram(const RunOptions& options);
 RunResult FinishProgram(const RunningProgram& running);
+// The same for a run that may hang: past `limit` it is killed (exit code 128 + 9).
+RunResult FinishProgram(const RunningProgram& running, std::chrono::milliseconds limit);
 
 // The build directory (where zylk3 and zylk3.typ lie), the built zylk3, and a fresh
 // scratch directory.

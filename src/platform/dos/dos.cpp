@@ -9,6 +9,7 @@
 #include "platform/dos/dos_host.h"
 #include "platform/dos/dos_view.h"
 #include "platform/runtime.h"
+#include "platform/signal_wake.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ int DosFile::OpenForReading(std::string_view name) {
 
 long DosFile::Read(std::uint8_t* buffer, std::size_t count) {
   if (fd_ < 0) return -DosInvalidHandle;
+  // Told to end in the middle of a long file: the read gives up, so the run can end.
+  if (TerminationSignal()) return -DosReadFault;
   std::size_t done = 0;
   while (done < count) {
     ssize_t got = read(fd_, buffer + done, count - done);

@@ -43,7 +43,8 @@ class DosFile {
   ~DosFile();
 
   int OpenForReading(std::string_view name);
-  // Up to `count` bytes; gives the number read (short at the end) or -(DOS error).
+  // Up to `count` bytes; gives the number read (short at the end) or -(DOS error),
+  // the read fault once the run has been told to end.
   long Read(std::uint8_t* buffer, std::size_t count);
   int Close();
   bool IsOpen() const { return fd_ >= 0; }

@@ -30,10 +30,10 @@ std::string DirectoryOf(const std::string& path) {
 
 // A device or a pipe takes the bytes as they come; there is nothing to keep or flush.
 SaveResult WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes) {
-  // Non-blocking open: a pipe nobody reads refuses at once instead of hanging the editor.
+  // Non-blocking: a pipe nobody has open refuses at once, and one whose reader takes
+  // nothing is waited for only until the run is told to end.
   int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return SaveResult::CannotCreate;
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   bool ok = WriteFully(fd, bytes);
   ok = ::close(fd) == 0 && ok;
   return ok ? SaveResult::Saved : SaveResult::WriteFailed;
@@ -54,7 +54,7 @@ bool ReadFully(int fd, std::vector<std::uint8_t>& bytes) {
 // cut shorter loses its tail only once the bytes before it are safe.
 bool Flushed(int fd, std::span<const std::uint8_t> bytes, off_t size) {
   struct stat st {};
-  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteFully(fd, bytes) || ::fsync(fd) != 0 ||
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteFully(fd, bytes, NeverGiveUp) || ::fsync(fd) != 0 ||
       ::fstat(fd, &st) != 0)
     return false;
   return st.st_size == size || (::ftruncate(fd, size) == 0 && ::fsync(fd) == 0);
@@ -99,7 +99,7 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
   // Another's file whose owner a new file could not keep is not replaced.
   if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0) result = Replace::NotHere;
   if (result == Replace::Done && (::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode()) != 0 ||
-                                  !WriteFully(fd, bytes) || ::fsync(fd) != 0))
+                                  !WriteFully(fd, bytes, NeverGiveUp) || ::fsync(fd) != 0))
     result = Replace::Failed;
   if (::close(fd) != 0 && result == Replace::Done) result = Replace::Failed;
   // A sticky directory lets nobody but its owner replace another's file.

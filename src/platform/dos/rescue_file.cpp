@@ -20,7 +20,7 @@ std::string WriteIn(const std::string& dir, std::span<const std::uint8_t> bytes)
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return "";
-    bool ok = WriteFully(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = WriteFully(fd, bytes, NeverGiveUp) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) return path;
     ::unlink(path.c_str());

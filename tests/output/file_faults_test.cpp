@@ -1,7 +1,7 @@
 // F7 where saving is hard: a full disk, no free inodes, hard links, a sticky directory,
-// another user's file, links that lead nowhere, a disk that fails its writes. The built
-// editor saves as a user would, and the old file must come through whole whenever the
-// new one could not be written.
+// another user's file, links that lead nowhere, a disk that fails its writes; F8 of a
+// huge file. The built editor saves as a user would, and the old file must come through
+// whole whenever the new one could not be written.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -223,6 +223,23 @@ TEST_F(SaveFaults, ALinkThatLeadsNowhereStaysALink) {
   }
   EXPECT_EQ(fs::read_symlink(dir_ + "/gone.zy"), "/no-such-drive/letter.zy");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtItsFirstLine) {
+  std::string name = dir_ + "/zeros";
+  WriteFile(name, "");
+  ASSERT_EQ(truncate(name.c_str(), 10LL << 30), 0);
+  std::string shot = shots_ + "/shot.png";
+  RunOptions options{
+      .Env = {{"ZYLK3_VIDEO", "headless"},
+              {"ZYLK3_ADAPTER", "vga"},
+              {"PATH", BuildDir() + ":/usr/bin:/bin"},
+              {"ZYLK3_KEYS", "n{Enter}{F8}zeros{Enter}{Snapshot:" + shot + "}{Enter}{Esc}y"}},
+      .Directory = dir_};
+  // Reading all of it takes half a minute; a run that does is cut short, and fails.
+  RunResult run = FinishProgram(StartProgram(options), std::chrono::seconds(10));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_TRUE(PromptShows(shot, "   File zeros not correct format ... Press any key "));
 }
 
 }  // namespace
