@@ -1,0 +1,402 @@
+// How long a key takes to reach the screen, seen from outside as a user sees it: an X
+// client sends the key (XTest) and watches the window change (XDamage), on an Xvfb of
+// its own at 1920x1080. In the same run xterm echoing a character through cat is the
+// yardstick: "x_xterm" is a median over xterm's.
+//
+// A sample is the time from the key press sent to the last change of the window that
+// the key brings (the window then stays unchanged for QuietMs). Keys that only set the
+// next sample up (Home, Backspace, the PgDn to the bottom row) are sent and waited for
+// the same way but not counted. Run from the build directory, beside zylk3.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int Samples = 200;
+constexpr auto QuietMs = 15ms;
+
+// A child process with its own environment additions, its output to /dev/null.
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+            int keepFd = -1) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  int null = open("/dev/null", O_RDWR);
+  dup2(null, STDIN_FILENO);
+  dup2(null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// Xvfb on a display it finds free, which it tells on a pipe.
+pid_t StartXvfb(std::string& display) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  pid_t pid = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
+                     "-screen", "0", "1920x1080x24"},
+                    {}, fds[1]);
+  close(fds[1]);
+  pollfd p{fds[0], POLLIN, 0};
+  char text[16] = {};
+  if (poll(&p, 1, 10000) == 1 && read(fds[0], text, sizeof text - 1) > 0)
+    display = ":" + std::string(text, std::strcspn(text, "\n"));
+  close(fds[0]);
+  if (display.size() < 2) {
+    Stop(pid);
+    return -1;
+  }
+  return pid;
+}
+
+struct Stats {
+  double Min = 0, Median = 0, P99 = 0;
+};
+
+Stats Summary(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1,
+                       static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+  };
+  return {ms.front(), at(0.5), at(0.99)};
+}
+
+class Probe {
+ public:
+  bool Open(const std::string& display) {
+    dpy_ = XOpenDisplay(display.c_str());
+    if (!dpy_) return false;
+    int event, error, major, minor;
+    if (!XTestQueryExtension(dpy_, &event, &error, &major, &minor) ||
+        !XDamageQueryExtension(dpy_, &damageEvent_, &error))
+      return false;
+    pidAtom_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+    // The windows watched go away with their programs, and their damage with them.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return true;
+  }
+  void Close() {
+    if (dpy_) XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+  }
+
+  // The mapped top-level window of process `pid`, waited for up to 10 s.
+  bool Watch(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+      if (Window w = FindWindow(pid)) {
+        for (Damage d : damages_) XDamageDestroy(dpy_, d);
+        damages_.clear();
+        WatchTree(w);
+        XSetInputFocus(dpy_, w, RevertToPointerRoot, CurrentTime);
+        XSync(dpy_, False);
+        Settle();
+        return true;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  // The key pressed and let go; the milliseconds until the window was done changing,
+  // or a negative number when it did not change at all.
+  double Key(KeySym sym, bool shift = false) {
+    KeyCode code = XKeysymToKeycode(dpy_, sym), shiftCode = XKeysymToKeycode(dpy_, XK_Shift_L);
+    Settle();
+    if (shift) XTestFakeKeyEvent(dpy_, shiftCode, True, CurrentTime);
+    auto start = Clock::now();
+    XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
+    XFlush(dpy_);
+    auto last = WaitForChanges(1000ms);
+    XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(dpy_, shiftCode, False, CurrentTime);
+    XFlush(dpy_);
+    if (!last) return -1;
+    return std::chrono::duration<double, std::milli>(*last - start).count();
+  }
+
+ private:
+  Window FindWindow(pid_t pid) {
+    Window root = DefaultRootWindow(dpy_), parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(dpy_, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(dpy_, children[i], &a) || a.map_state != IsViewable) continue;
+      Atom type;
+      int format;
+      unsigned long items, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(dpy_, children[i], pidAtom_, 0, 1, False, AnyPropertyType, &type,
+                             &format, &items, &after, &data) == Success &&
+          data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+        found = children[i];
+      if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  // Every window of the program's, since some draw into a child window.
+  void WatchTree(Window w) {
+    damages_.push_back(XDamageCreate(dpy_, w, XDamageReportRawRectangles));
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(dpy_, w, &root, &parent, &children, &count))
+      for (unsigned i = 0; i < count; ++i) WatchTree(children[i]);
+    if (children) XFree(children);
+  }
+
+  // The time of the last change, once none came for QuietMs; none when nothing changed
+  // within `first`.
+  std::optional<Clock::time_point> WaitForChanges(std::chrono::milliseconds first) {
+    std::optional<Clock::time_point> last;
+    auto deadline = Clock::now() + first;
+    for (;;) {
+      while (XPending(dpy_)) {
+        XEvent e;
+        XNextEvent(dpy_, &e);
+        if (e.type == damageEvent_ + XDamageNotify) last = Clock::now();
+      }
+      auto now = Clock::now();
+      if (last) deadline = *last + QuietMs;
+      if (now >= deadline) return last;
+      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&p, 1,
+           static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
+    }
+  }
+
+  void Settle() { WaitForChanges(QuietMs); }
+
+  Display* dpy_ = nullptr;
+  int damageEvent_ = 0;
+  Atom pidAtom_ = 0;
+  std::vector<Damage> damages_;
+};
+
+struct Session {
+  std::string Display;
+  pid_t Xvfb = -1, Xterm = -1;
+  Probe X;
+  double XtermMedian = 0;
+  std::string Failure;
+} session;
+
+void Report(benchmark::State& state, const std::vector<double>& ms) {
+  Stats s = Summary(ms);
+  state.SetIterationTime(s.Median / 1e3);
+  state.counters["min_ms"] = s.Min;
+  state.counters["median_ms"] = s.Median;
+  state.counters["p99_ms"] = s.P99;
+  if (session.XtermMedian > 0) state.counters["x_xterm"] = s.Median / session.XtermMedian;
+}
+
+// Samples keys, each set up by `before` and measured by `measured` (which returns the
+// milliseconds or a negative number when the window did not change).
+bool Measure(benchmark::State& state, const std::function<double(int)>& measured,
+             std::vector<double>& ms) {
+  for (int i = 0; i < Samples; ++i) {
+    double t = measured(i);
+    if (t < 0) {
+      state.SkipWithError("the window did not change after a key");
+      return false;
+    }
+    ms.push_back(t);
+  }
+  return true;
+}
+
+void XtermEcho(benchmark::State& state) {
+  if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
+  for (auto _ : state) {
+    if (!session.X.Watch(session.Xterm)) return state.SkipWithError("xterm showed no window");
+    std::vector<double> ms;
+    bool ok = Measure(
+        state,
+        [](int i) {
+          if (i % 40 == 39) session.X.Key(XK_Return);
+          return session.X.Key(XK_a + static_cast<KeySym>(i % 26));
+        },
+        ms);
+    if (!ok) return;
+    session.XtermMedian = Summary(ms).Median;
+    Report(state, ms);
+  }
+}
+BENCHMARK(XtermEcho)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// zylk3 in a window, with the key script `setup` typed before the keys measured.
+struct Zylk {
+  pid_t Pid = -1;
+  std::filesystem::path Ready;
+  bool Start(bool lines32, const std::string& setup) {
+    Ready = std::filesystem::temp_directory_path() /
+            ("zylk3-latency-" + std::to_string(getpid()) + ".png");
+    std::filesystem::remove(Ready);
+    std::string cwd = std::filesystem::current_path();
+    Pid = ::Start({cwd + "/zylk3"}, {"DISPLAY=" + session.Display, "ZYLK3_VIDEO=window",
+                                     "ZYLK3_ADAPTER=vga", "ZYLK3_PRINTER=/dev/null",
+                                     std::string("ZYLK3_KEYS=") + (lines32 ? "Y" : "N") +
+                                         "{Enter}" + setup + "{Snapshot:" + Ready.string() + "}"});
+    for (int i = 0; i < 1000 && !std::filesystem::exists(Ready); ++i)
+      std::this_thread::sleep_for(10ms);
+    return std::filesystem::exists(Ready) && session.X.Watch(Pid);
+  }
+  ~Zylk() {
+    Stop(Pid);
+    std::filesystem::remove(Ready);
+  }
+};
+
+// `lines` lines of 49 letters and digits, the cursor back on line 1.
+std::string FullLines(int lines) {
+  static const std::string chars = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string keys;
+  for (int n = 0; n < lines; ++n) {
+    if (n > 0) keys += "{Enter}";
+    for (int c = 0; c < 49; ++c) keys += chars[static_cast<std::size_t>(n * 7 + c) % chars.size()];
+  }
+  for (int p = 0; p < lines / 16 + 1; ++p) keys += "{PgUp}";
+  return keys;
+}
+
+using Case = std::function<double(int)>;
+
+void Run(benchmark::State& state, bool lines32, const std::string& setup, const Case& key) {
+  if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
+  for (auto _ : state) {
+    Zylk zylk;
+    if (!zylk.Start(lines32, setup)) return state.SkipWithError("zylk3 showed no window");
+    std::vector<double> ms;
+    if (Measure(state, key, ms)) Report(state, ms);
+  }
+}
+
+// Overwriting a page of full lines along line 1, back to its start every 48 keys.
+void TypedKeyOverwrite(benchmark::State& state, bool lines32) {
+  Run(state, lines32, FullLines(64), [](int i) {
+    if (i % 48 == 47) session.X.Key(XK_Home);
+    return session.X.Key(XK_a + static_cast<KeySym>(i % 26));
+  });
+}
+
+// Insert mode at column 1 of a line of 48: the key and the line after it are drawn; a
+// Backspace (not counted) takes the key back.
+void TypedKeyInsert(benchmark::State& state, bool lines32) {
+  Run(state, lines32, FullLines(64) + "{End}{Del}{Home}{Ins}", [](int i) {
+    if (i > 0) session.X.Key(XK_BackSpace);
+    return session.X.Key(XK_a + static_cast<KeySym>(i % 26));
+  });
+}
+
+// Enter from line 1 of a document of full lines down: each opens an empty line below
+// the cursor and draws the rows below again; on the bottom row the page scrolls.
+void EnterKey(benchmark::State& state, bool lines32) {
+  Run(state, lines32, FullLines(64), [](int) { return session.X.Key(XK_Return); });
+}
+
+// PgDn on the bottom row of a 300-line document of full lines: the next page. Between
+// samples, PgDn takes the cursor to the bottom row again; before the page would run out
+// PgUps go back to the top. None of those is counted.
+void PgDnKey(benchmark::State& state, bool lines32) {
+  const int page = lines32 ? 32 : 16;
+  Run(state, lines32, FullLines(300) + "{PgDn}", [page, top = 1](int) mutable {
+    if (top + 2 * page > 300) {
+      session.X.Key(XK_Prior);  // to the top row
+      for (; top > 1; top -= page) session.X.Key(XK_Prior);
+      session.X.Key(XK_Next);
+    }
+    double t = session.X.Key(XK_Next);
+    top += page;
+    session.X.Key(XK_Next);
+    return t;
+  });
+}
+
+BENCHMARK_CAPTURE(TypedKeyOverwrite, 16_lines, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypedKeyOverwrite, 32_lines, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypedKeyInsert, 16_lines, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TypedKeyInsert, 32_lines, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EnterKey, 16_lines, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EnterKey, 32_lines, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PgDnKey, 16_lines, false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PgDnKey, 32_lines, true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  session.Xvfb = StartXvfb(session.Display);
+  if (session.Xvfb < 0)
+    session.Failure = "Xvfb did not start (apt-get install xvfb)";
+  else if (!session.X.Open(session.Display))
+    session.Failure = "no XTest or XDamage on the X server";
+  else if ((session.Xterm = Start({"xterm", "-e", "cat"}, {"DISPLAY=" + session.Display})) < 0)
+    session.Failure = "cannot start xterm";
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  session.X.Close();
+  Stop(session.Xterm);
+  Stop(session.Xvfb);
+  return 0;
+}
