@@ -2,14 +2,80 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
 
-std::vector<std::uint32_t> Window(const WindowScaling& scaling, const Framebuffer& fb) {
-  std::vector<std::uint32_t> pixels;
-  scaling.Draw(fb, scaling.Picture(), pixels);
+int WidthOf(const Rect& r) {
+  return r.X2 - r.X1 + 1;
+}
+
+std::vector<std::uint32_t> Draw(WindowScaling& scaling, const Framebuffer& fb, const Rect& area) {
+  std::vector<std::uint32_t> pixels(
+      static_cast<std::size_t>(WidthOf(area) * (area.Y2 - area.Y1 + 1)));
+  scaling.Draw(fb, area, pixels.data(), static_cast<std::size_t>(WidthOf(area)));
   return pixels;
+}
+
+std::vector<std::uint32_t> Window(WindowScaling& scaling, const Framebuffer& fb) {
+  return Draw(scaling, fb, scaling.Picture());
+}
+
+// The scale worked out pixel by pixel: the framebuffer blown up by whole numbers, then
+// each picture pixel sampled at its centre between the four nearest blown-up pixels.
+class ReferenceScaler {
+ public:
+  ReferenceScaler(const Framebuffer& fb, int pictureWidth, int pictureHeight)
+      : fb_(fb),
+        columns_(Between(fb.Width(), pictureWidth)),
+        rows_(Between(fb.Height(), pictureHeight)) {}
+
+  std::uint32_t At(int x, int y) const {
+    const Place& c = columns_[static_cast<std::size_t>(x)];
+    const Place& r = rows_[static_cast<std::size_t>(y)];
+    auto rgb = [&](int px, int py) { return PaletteRgb(fb_.Colours(), fb_.At(px, py)); };
+    return Mix(Mix(rgb(c.First, r.First), rgb(c.Second, r.First), c.Weight),
+               Mix(rgb(c.First, r.Second), rgb(c.Second, r.Second), c.Weight), r.Weight);
+  }
+
+ private:
+  // The two framebuffer positions a picture position lies between, and the weight of
+  // the second in 256ths.
+  struct Place {
+    int First, Second, Weight;
+  };
+  static std::vector<Place> Between(int screen, int picture) {
+    int factor = std::max(1, picture / screen), scaled = screen * factor;
+    std::vector<Place> places;
+    for (int at = 0; at < picture; ++at) {
+      long position = std::max(0L, (2L * at + 1) * scaled * 256 / (2L * picture) - 128);
+      int blownUp = static_cast<int>(position / 256);
+      places.push_back({blownUp / factor, std::min(blownUp + 1, scaled - 1) / factor,
+                        static_cast<int>(position % 256)});
+    }
+    return places;
+  }
+  static std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int weight) {
+    std::uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+      auto ca = static_cast<int>((a >> shift) & 255), cb = static_cast<int>((b >> shift) & 255);
+      out |= static_cast<std::uint32_t>((ca * (256 - weight) + cb * weight) / 256) << shift;
+    }
+    return out;
+  }
+
+  const Framebuffer& fb_;
+  std::vector<Place> columns_, rows_;
+};
+
+Framebuffer RandomScreen(int width, int height, int colours, unsigned seed) {
+  std::mt19937 random(seed);
+  Framebuffer fb;
+  fb.Reset(width, height, colours);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) fb.Set(x, y, static_cast<int>(random() % 16));
+  return fb;
 }
 
 TEST(WindowScaling, CentresA4To3Picture) {
@@ -48,12 +114,38 @@ TEST(WindowScaling, AnEvenScreenStaysEven) {
   for (std::uint32_t pixel : Window(scaling, fb)) ASSERT_EQ(pixel, 0x55FFFFu);
 }
 
+// Screens of the modes, in windows smaller than the screen, between whole multiples,
+// at them and odd sizes; whole pictures and parts of them.
+TEST(WindowScaling, EqualsTheScaleWorkedOutPixelByPixel) {
+  struct Case {
+    int ScreenWidth, ScreenHeight, Colours, WindowWidth, WindowHeight;
+  };
+  const Case cases[] = {{640, 350, 16, 1920, 1080}, {640, 350, 16, 1080, 810},
+                        {640, 200, 16, 1000, 600},  {640, 200, 2, 1280, 800},
+                        {720, 348, 2, 1111, 777},   {640, 350, 16, 500, 400},
+                        {640, 350, 16, 1281, 1051}};
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    Framebuffer fb = RandomScreen(c.ScreenWidth, c.ScreenHeight, c.Colours, seed++);
+    WindowScaling scaling;
+    scaling.Resize(c.ScreenWidth, c.ScreenHeight, c.WindowWidth, c.WindowHeight);
+    const Rect picture = scaling.Picture();
+    ReferenceScaler reference{fb, WidthOf(picture), picture.Y2 - picture.Y1 + 1};
+    const Rect part{picture.X1 + 37, picture.Y1 + 11, picture.X1 + 200, picture.Y1 + 90};
+    for (const Rect& area : {picture, part}) {
+      std::vector<std::uint32_t> pixels = Draw(scaling, fb, area);
+      for (int y = area.Y1; y <= area.Y2; ++y)
+        for (int x = area.X1; x <= area.X2; ++x)
+          ASSERT_EQ(pixels[static_cast<std::size_t>((y - area.Y1) * WidthOf(area) + x - area.X1)],
+                    reference.At(x - picture.X1, y - picture.Y1))
+              << c.WindowWidth << "x" << c.WindowHeight << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(WindowScaling, AChangeRedrawsExactlyTheWindowPixelsItReaches) {
   std::mt19937 random(7);
-  Framebuffer fb;
-  fb.Reset(640, 200, 16);
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 640; ++x) fb.Set(x, y, static_cast<int>(random() % 16));
+  Framebuffer fb = RandomScreen(640, 200, 16, 7);
   WindowScaling scaling;
   scaling.Resize(640, 200, 1024, 768);
   std::vector<std::uint32_t> before = Window(scaling, fb);
@@ -63,8 +155,7 @@ TEST(WindowScaling, AChangeRedrawsExactlyTheWindowPixelsItReaches) {
     for (int x = cell.X1; x <= cell.X2; ++x) fb.Set(x, y, static_cast<int>(random() % 16));
   std::vector<std::uint32_t> after = Window(scaling, fb);
   Rect area = scaling.WindowRectOf(cell);
-  std::vector<std::uint32_t> part;
-  scaling.Draw(fb, area, part);
+  std::vector<std::uint32_t> part = Draw(scaling, fb, area);
   Rect picture = scaling.Picture();
   int width = picture.X2 - picture.X1 + 1;
   for (int y = picture.Y1; y <= picture.Y2; ++y)

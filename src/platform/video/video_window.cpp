@@ -71,13 +71,20 @@ class WindowVideo : public VideoBackend {
   }
 
   // Only the window pixels of `area` are worked out, and only they go to the display.
+  // A window of 32-bit 0xRRGGBB pixels takes them straight; any other is converted.
   void Show(SDL_Surface* surface, const Rect& area, bool update = true) {
-    scaling_.Draw(*fb_, area, staging_);
     int w = area.X2 - area.X1 + 1, h = area.Y2 - area.Y1 + 1;
     auto* target = static_cast<std::uint8_t*>(surface->pixels) + area.Y1 * surface->pitch +
                    area.X1 * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, staging_.data(), w * 4, surface->format->format,
-                      target, surface->pitch);
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888) {
+      scaling_.Draw(*fb_, area, reinterpret_cast<std::uint32_t*>(target),
+                    static_cast<std::size_t>(surface->pitch / 4));
+    } else {
+      staging_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      scaling_.Draw(*fb_, area, staging_.data(), static_cast<std::size_t>(w));
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, staging_.data(), w * 4,
+                        surface->format->format, target, surface->pitch);
+    }
     if (!update) return;
     SDL_Rect rect{area.X1, area.Y1, w, h};
     SDL_UpdateWindowSurfaceRects(window_, &rect, 1);

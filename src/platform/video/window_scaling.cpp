@@ -4,14 +4,13 @@
 
 namespace {
 
-std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
-  if (weight == 0 || a == b) return a;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
-    out |= static_cast<std::uint32_t>((ca * (256 - weight) + cb * weight) >> 8) << shift;
-  }
-  return out;
+// (a * (256 - weight) + b * weight) / 256 in each of the three 8-bit colours, red with
+// blue in one multiply (neither carries into the other).
+std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  std::uint32_t keep = 256 - weight;
+  std::uint32_t rb = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+  std::uint32_t g = (((a & 0xFF00) * keep + (b & 0xFF00) * weight) >> 8) & 0xFF00;
+  return rb | g;
 }
 
 }  // namespace
@@ -42,6 +41,29 @@ void WindowScaling::Resize(int screenWidth, int screenHeight, int windowWidth, i
   int kx = std::max(1, dw / screenWidth), ky = std::max(1, dh / screenHeight);
   columns_ = Samples(screenWidth, screenWidth * kx, dw);
   rows_ = Samples(screenHeight, screenHeight * ky, dh);
+
+  tableWeights_ = {0};
+  columnTables_.clear();
+  for (const Sample& c : columns_) {
+    int weight = c.First == c.Second ? 0 : c.Weight;
+    auto table = std::find(tableWeights_.begin(), tableWeights_.end(), weight);
+    if (table == tableWeights_.end()) table = tableWeights_.insert(table, weight);
+    columnTables_.push_back({static_cast<std::uint16_t>(c.First),
+                             static_cast<std::uint16_t>(c.Second),
+                             static_cast<std::uint32_t>(table - tableWeights_.begin()) * 256});
+  }
+  tableColours_ = 0;
+}
+
+void WindowScaling::MakeColourTables(int colours) {
+  std::uint32_t palette[16];
+  for (int c = 0; c < 16; ++c) palette[c] = PaletteRgb(colours, static_cast<std::uint8_t>(c));
+  colourTables_.clear();
+  for (int weight : tableWeights_)
+    for (std::uint32_t a : palette)
+      for (std::uint32_t b : palette)
+        colourTables_.push_back(Blend(a, b, static_cast<std::uint32_t>(weight)));
+  tableColours_ = colours;
 }
 
 Rect WindowScaling::WindowRectOf(const Rect& changed) const {
@@ -63,23 +85,40 @@ Rect WindowScaling::WindowRectOf(const Rect& changed) const {
   return {r.X1 + picture_.X1, r.Y1 + picture_.Y1, r.X2 + picture_.X1, r.Y2 + picture_.Y1};
 }
 
-void WindowScaling::Draw(const Framebuffer& fb, const Rect& area,
-                         std::vector<std::uint32_t>& out) const {
-  out.resize(static_cast<std::size_t>(area.X2 - area.X1 + 1) *
-             static_cast<std::size_t>(area.Y2 - area.Y1 + 1));
-  std::uint32_t palette[16];
-  for (int c = 0; c < 16; ++c) palette[c] = PaletteRgb(fb.Colours(), static_cast<std::uint8_t>(c));
-  auto rgb = [&](int x, int y) { return palette[fb.At(x, y) & 15]; };
-  std::uint32_t* pixel = out.data();
-  for (int wy = area.Y1; wy <= area.Y2; ++wy) {
+const std::uint32_t* WindowScaling::ScaledRow(const Framebuffer& fb, const Rect& area, int y) {
+  for (Line& line : lines_)
+    if (line.Y == y) return line.Pixels.data();
+  // Rows come top down: the older of the two is not needed again.
+  Line& line = lines_[0].Y < lines_[1].Y ? lines_[0] : lines_[1];
+  line.Y = y;
+  line.Pixels.resize(static_cast<std::size_t>(area.X2 - area.X1 + 1));
+  const std::uint8_t* pixels =
+      fb.Pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.Width());
+  const Column* column = columnTables_.data() + (area.X1 - picture_.X1);
+  const std::uint32_t* tables = colourTables_.data();
+  for (std::uint32_t& out : line.Pixels) {
+    out =
+        tables[column->Table + (pixels[column->First] & 15u) * 16 + (pixels[column->Second] & 15u)];
+    ++column;
+  }
+  return line.Pixels.data();
+}
+
+void WindowScaling::Draw(const Framebuffer& fb, const Rect& area, std::uint32_t* out,
+                         std::size_t pitch) {
+  if (tableColours_ != fb.Colours()) MakeColourTables(fb.Colours());
+  for (Line& line : lines_) line.Y = -1;
+  const auto width = static_cast<std::size_t>(area.X2 - area.X1 + 1);
+  for (int wy = area.Y1; wy <= area.Y2; ++wy, out += pitch) {
     const Sample& row = rows_[static_cast<std::size_t>(wy - picture_.Y1)];
-    for (int wx = area.X1; wx <= area.X2; ++wx) {
-      const Sample& column = columns_[static_cast<std::size_t>(wx - picture_.X1)];
-      std::uint32_t top =
-          Blend(rgb(column.First, row.First), rgb(column.Second, row.First), column.Weight);
-      std::uint32_t bottom =
-          Blend(rgb(column.First, row.Second), rgb(column.Second, row.Second), column.Weight);
-      *pixel++ = Blend(top, bottom, row.Weight);
+    const std::uint32_t* top = ScaledRow(fb, area, row.First);
+    // Most window rows repeat a framebuffer row: the whole-number part of the scale.
+    if (row.Weight == 0 || row.First == row.Second) {
+      std::copy_n(top, width, out);
+      continue;
     }
+    const std::uint32_t* bottom = ScaledRow(fb, area, row.Second);
+    const auto weight = static_cast<std::uint32_t>(row.Weight);
+    for (std::size_t i = 0; i < width; ++i) out[i] = Blend(top[i], bottom[i], weight);
   }
 }

@@ -1,7 +1,8 @@
 // How the framebuffer is shown in a window of any size: at about 4:3, as a CRT showed
 // every mode, scaled by whole numbers first (so that every dot row is as tall as every
 // other) and then smoothly to the window. Only the window pixels that a change reaches
-// are worked out again.
+// are worked out again: each framebuffer row once across the window, from tables made
+// once per window size; a window row is then a copy of one such row, or two blended.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ class WindowScaling {
   // The window pixels that show any of the framebuffer pixels of `changed`.
   Rect WindowRectOf(const Rect& changed) const;
   // Works out the window pixels of `area` (inside the picture) into `out`, one 0xRRGGBB
-  // word a pixel, row by row, `area`'s width a row.
-  void Draw(const Framebuffer& fb, const Rect& area, std::vector<std::uint32_t>& out) const;
+  // word a pixel, row by row, `pitch` words from one row to the next.
+  void Draw(const Framebuffer& fb, const Rect& area, std::uint32_t* out, std::size_t pitch);
 
  private:
   // For each window column (row) of the picture: the two framebuffer columns (rows)
@@ -29,7 +30,26 @@ class WindowScaling {
     int First, Second, Weight;
   };
   static std::vector<Sample> Samples(int screen, int scaled, int window);
+  void MakeColourTables(int colours);
+  // Framebuffer row `y` scaled across the window columns of `area`.
+  const std::uint32_t* ScaledRow(const Framebuffer& fb, const Rect& area, int y);
 
   Rect picture_;
   std::vector<Sample> columns_, rows_;
+  // For each window column: its two framebuffer columns and the offset of its colour
+  // table, which gives the window pixel of every pair of colours (16 * first + second).
+  // Columns of the same weight share a table; those that repeat a pixel, the first.
+  struct Column {
+    std::uint16_t First, Second;
+    std::uint32_t Table;
+  };
+  std::vector<Column> columnTables_;
+  std::vector<int> tableWeights_;
+  std::vector<std::uint32_t> colourTables_;
+  int tableColours_ = 0;  // the colour count the tables were made for, 0 for none
+  // The last two framebuffer rows scaled across, which the next window rows blend.
+  struct Line {
+    int Y = -1;
+    std::vector<std::uint32_t> Pixels;
+  } lines_[2];
 };
