@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -15,6 +17,10 @@ std::atomic<unsigned> signalsSeen{0};
 std::atomic<int> interrupts{0};
 std::atomic<int> termination{0};
 int wakePipe[2] = {-1, -1};
+// The watcher's own pipe, so that it takes no wake meant for the other waits.
+std::atomic<int> watchPipe{-1};
+std::mutex windowLock;
+bool windowWaits = false;
 
 void OnInterrupt(int) {
   interrupts.fetch_add(1);
@@ -52,6 +58,8 @@ void WakeFromSignal() {
   signalsSeen.fetch_add(1);
   // A full pipe already wakes its reader.
   if (wakePipe[1] >= 0 && ::write(wakePipe[1], "", 1) < 0) {
+  }
+  if (int watch = watchPipe.load(); watch >= 0 && ::write(watch, "", 1) < 0) {
   }
   errno = saved;
 }
@@ -93,34 +101,35 @@ void WaitForSignal(unsigned seen) {
   }
 }
 
-SignalWatcher::SignalWatcher() {
-  if (WakeDescriptor() < 0 || pipe2(stop_, O_CLOEXEC) != 0) return;
-  // The handlers run on the main thread, whose waits they are meant to cut short.
-  sigset_t all, saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &saved);
-  thread_ = std::thread([this] {
-    pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {stop_[0], POLLIN, 0}};
-    for (;;) {
-      if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
-      if (fds[1].revents) return;
-      if (fds[0].revents) {
-        DrainWake();
-        SDL_Event e{};
-        e.type = SDL_USEREVENT;
-        SDL_PushEvent(&e);
+void SignalsWakeWindow(bool on) {
+  static const bool watching = [] {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    // The handlers run on the main thread, whose waits they are meant to cut short.
+    sigset_t all, saved;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &saved);
+    std::thread([read = fds[0]] {
+      pollfd wake{read, POLLIN, 0};
+      for (;;) {
+        if (::poll(&wake, 1, -1) < 0 && errno != EINTR) return;
+        char bytes[64];
+        while (::read(read, bytes, sizeof bytes) > 0) {
+        }
+        std::lock_guard lock(windowLock);
+        if (windowWaits) {
+          SDL_Event e{};
+          e.type = SDL_USEREVENT;
+          SDL_PushEvent(&e);
+        }
       }
-    }
-  });
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-}
-
-SignalWatcher::~SignalWatcher() {
-  if (thread_.joinable()) {
-    while (::write(stop_[1], "", 1) < 0 && errno == EINTR) {
-    }
-    thread_.join();
-  }
-  for (int fd : stop_)
-    if (fd >= 0) ::close(fd);
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    watchPipe.store(fds[1]);
+    return true;
+  }();
+  (void)watching;
+  // Taken by the watcher too, so that no event goes to a window being closed.
+  std::lock_guard lock(windowLock);
+  windowWaits = on;
 }

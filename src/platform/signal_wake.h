@@ -2,8 +2,6 @@
 // when a signal that the program handles arrives.
 #pragma once
 
-#include <thread>
-
 // SIGINT becomes the break request, SIGTERM and SIGHUP a request to end, and SIGPIPE
 // is ignored (a write to a closed pipe or a vanished terminal fails instead of ending
 // the run). Safe to call again.
@@ -27,15 +25,6 @@ void DrainWake();
 // Blocks until a signal arrives after `seen` (a value of SignalsSeen()).
 void WaitForSignal(unsigned seen);
 
-// While it lives, a signal also ends the window's event wait, with an event of its own.
-class SignalWatcher {
- public:
-  SignalWatcher();
-  ~SignalWatcher();
-  SignalWatcher(const SignalWatcher&) = delete;
-  SignalWatcher& operator=(const SignalWatcher&) = delete;
-
- private:
-  int stop_[2] = {-1, -1};
-  std::thread thread_;
-};
+// While `on`, a signal also ends the window's event wait, with an event of its own. One
+// thread, started the first time, watches for signals from then on to the end of the run.
+void SignalsWakeWindow(bool on);

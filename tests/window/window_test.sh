@@ -150,4 +150,12 @@ ended clipboard 0
 "$build/zylk3tool" from-text "$scratch/document" -o "$scratch/expected.zy" ||
   fail "zylk3tool from-text failed"
 cmp -s "$scratch/out.zy" "$scratch/expected.zy" || fail "the saved document is not the pasted text"
-echo "window test: keys and the clipboard work in the window"
+# 3. A request to end from the system wakes the window's wait for a key, after other
+# waits have come and gone, and ends the run as a terminal's would.
+start_window signalled
+x type ab
+program=$(x getwindowpid "$window")
+kill -TERM "$program"
+ended signalled 143
+
+echo "window test: keys, the clipboard and signals work in the window"

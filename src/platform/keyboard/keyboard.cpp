@@ -28,7 +28,6 @@ void WaitUntilSignalled() {
   unsigned seen = SignalsSeen();
   if (!VideoIsWindow()) return WaitForSignal(seen);
   PresentScreen();
-  SignalWatcher watcher;
   while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1, WindowKeyEvent);
 }
 
@@ -53,7 +52,6 @@ void RunScriptActions() {
 void WaitForWindowKey() {
   PresentScreen();
   unsigned seen = SignalsSeen();
-  SignalWatcher watcher;
   while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
     PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1, WindowKeyEvent);
     AgeWindowText();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/signal_wake.h"
 #include "platform/video/video_backend.h"
 #include "platform/video/window_scaling.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 class WindowVideo : public VideoBackend {
  public:
-  explicit WindowVideo(SDL_Window* window) : window_(window) {}
+  explicit WindowVideo(SDL_Window* window) : window_(window) { SignalsWakeWindow(true); }
 
   ~WindowVideo() override {
+    SignalsWakeWindow(false);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
