@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "edit_session.h"
-#include "platform/framebuffer.h"
-#include "platform/window_scaling.h"
+#include "platform/video/framebuffer.h"
+#include "platform/video/window_scaling.h"
 
 namespace {
 
