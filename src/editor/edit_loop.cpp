@@ -7,6 +7,7 @@
 #include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "editor/document.h"
+#include "editor/document_title.h"
 #include "editor/keyboard.h"
 #include "editor/prompts.h"
 #include "output/document_file.h"
@@ -39,6 +40,7 @@ bool TypeKey(LoopState& loop, KeyCode k) {
   LineString& line = CurrentText();
   const std::uint16_t column = State.CursorColumn;
   if (loop.Mode == TypingMode::Overwrite) {
+    NoteDocumentChanged();
     // Once the line is full, each further key replaces its last character.
     if (line.Length >= column) {
       line.Keys[column - 1] = k;
@@ -50,6 +52,7 @@ bool TypeKey(LoopState& loop, KeyCode k) {
     return true;
   }
   if (line.Length == LineWidth) return false;
+  NoteDocumentChanged();
   std::copy_backward(line.Keys.begin() + column - 1, line.Keys.begin() + line.Length,
                      line.Keys.begin() + line.Length + 1);
   line.Keys[column - 1] = k;
@@ -65,6 +68,7 @@ void DeleteAtCursor() {
   LineString& line = CurrentText();
   const std::uint16_t column = State.CursorColumn;
   if (column <= line.Length) {
+    NoteDocumentChanged();
     std::copy(line.Keys.begin() + column, line.Keys.begin() + line.Length,
               line.Keys.begin() + column - 1);
     --line.Length;
@@ -132,6 +136,7 @@ void RepaintFromRowAfterOpening(std::uint16_t r) {
 }
 
 void OpenLineBelow() {
+  NoteDocumentChanged();
   HideCursor();
   ++State.CurrentLine;
   ++State.LineCount;
@@ -160,6 +165,7 @@ bool InsertLineDown() {
 }
 
 void OpenLineAtCursor() {
+  NoteDocumentChanged();
   HideCursor();
   ++State.LineCount;
   State.CursorColumn = 1;
@@ -171,6 +177,7 @@ void OpenLineAtCursor() {
 }
 
 void DeleteCurrentLine() {
+  if (State.LineCount > 1 || CurrentText().Length > 0) NoteDocumentChanged();
   if (State.CurrentLine == 1 && State.LineCount == 1 && State.ScreenRow == 1) {
     CurrentText() = {};
     BlankCursorRow();
@@ -209,7 +216,10 @@ void DeleteCurrentLine() {
 void ClearAllQuestion() {
   OpenPrompt();
   OutTextXY(PromptOriginX(), PromptOriginY(), "   Clear all text? Are you sure (Y/N) ? ");
-  if (AskYesNo() == 'Y') ClearText(State.SavedRow, State.SavedColumn);
+  if (AskYesNo() == 'Y') {
+    if (State.LineCount > 1 || State.TextLines[1].Length > 0) NoteDocumentChanged();
+    ClearText(State.SavedRow, State.SavedColumn);
+  }
   ClosePrompt();
 }
 
@@ -288,6 +298,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       if (!InsertLineDown()) Beep();
       break;
     case 59:  // F1: Clear Line
+      if (line.Length > 0) NoteDocumentChanged();
       HideCursor();
       BlankCursorRow();
       CurrentText() = {};
@@ -404,6 +415,8 @@ void BeginEditing(LoopState& loop) {
   State.ScreenRow = 1;
   ShowCursor();
   for (int n = 0; n <= MaxLines; ++n) State.TextLines[n] = {};
+  State.DocumentName.clear();
+  State.DocumentChanged = false;
 }
 
 void ShowPositionIndicator() {

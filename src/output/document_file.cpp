@@ -4,6 +4,7 @@
 
 #include "charset/glyph_images.h"
 #include "editor/document.h"
+#include "editor/document_title.h"
 #include "editor/prompts.h"
 #include "output/document_format.h"
 #include "output/printing.h"
@@ -76,6 +77,7 @@ void RetrieveNamedDocument(const std::string& name) {
     DrawKeyString(KeysOf(TextLine(r)));
   }
   ClosePrompt();
+  NameDocument(name);
 }
 
 }  // namespace
@@ -88,6 +90,8 @@ void SaveDocument() {
   std::span lines(&State.TextLines[1], State.LineCount);
   switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
     case SaveResult::Saved:
+      // Printer code is not the document: it cannot be retrieved.
+      if (!printerCode) NameDocument(name);
       TellAndClose("   Saved " + name + " .. Press any key ... ");
       break;
     case SaveResult::CannotCreate:

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct ProgramState {
   LineString BlankLine;
   std::uint16_t CurrentLine = 0, LineCount = 0;
   std::uint16_t CursorColumn = 0, ScreenRow = 0;
+
+  // What the window's title says of the document: the file it was last retrieved from
+  // or saved to, and whether it changed since.
+  std::string DocumentName;
+  bool DocumentChanged = false;
 
   // The cursor's place while a prompt holds the prompt row (the edit loop's).
   std::uint16_t SavedRow = 0, SavedColumn = 0;

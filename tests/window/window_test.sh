@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor in a real window on a virtual X display: keys typed with xdotool reach it
 # as they would from a user, the screen they leave is the one the same keys leave
-# headless, and F12 and Shift+F12 carry text to and from the desktop's clipboard.
+# headless, F12 and Shift+F12 carry text to and from the desktop's clipboard, and the
+# title names the document and marks its changes.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -9,9 +10,9 @@ fail() {
   echo "window test: $*" >&2
   exit 1
 }
-for tool in Xvfb xdotool xclip; do
+for tool in Xvfb xdotool xclip xprop; do
   command -v "$tool" >/dev/null ||
-    fail "$tool is missing (scripts/deps installs xvfb, xdotool and xclip)"
+    fail "$tool is missing (scripts/deps installs xvfb, xdotool, xclip and x11-utils)"
 done
 
 scratch=$(mktemp -d)
@@ -37,7 +38,8 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 
 # Every wait is bounded: nothing here can hang the test run.
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
-visible_window() { timeout 10 xdotool search "$@" --onlyvisible --name '^zylk3$'; }
+# By its class: the title changes with the document.
+visible_window() { timeout 10 xdotool search "$@" --onlyvisible --class '^zylk3$'; }
 clip() { timeout 10 xclip -selection clipboard -t UTF8_STRING "$@"; }
 
 # Whether the clipboard comes to hold exactly the bytes of FILE within TENTHS of a second.
@@ -59,27 +61,27 @@ printf '\n' >"$scratch/empty"
 # becomes the program, so that its pid is the program's. In a sanitized build the
 # desktop's libraries (D-Bus, X's own, unloaded by SDL at the end) keep memory to the
 # end: leaks are looked for in the headless runs alone.
-zylk3() { # NAME ZYLK3_VIDEO ZYLK3_KEYS
+zylk3() { # NAME ZYLK3_VIDEO ZYLK3_KEYS [FILE]
   local leaks=1
   [ "$2" = window ] && leaks=0
   (cd "$scratch" && exec env -i PATH="$build:/usr/bin:/bin" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=$leaks ZYLK3_VIDEO="$2" ZYLK3_KEYS="$3" \
-    ZYLK3_SNAPSHOT="$scratch/$1.png" timeout 60 "$build/zylk3" </dev/null >"$scratch/$1.out" \
+    ZYLK3_SNAPSHOT="$scratch/$1.png" timeout 60 "$build/zylk3" "${@:4}" </dev/null >"$scratch/$1.out" \
     2>"$scratch/$1.err")
 }
 
-start_window() { # NAME
-  zylk3 "$1" window 'n{Enter}' &
+start_window() { # NAME DOCUMENT-AS-TEXT [FILE]
+  zylk3 "$1" window 'n{Enter}' "${@:3}" &
   editor=$!
   pids+=("$editor")
   window=$(visible_window --sync | head -n1) ||
     fail "$1: no window came up: $(cat "$scratch/$1.err")"
   # The window takes keys once F12, which changes nothing on the screen, has put the
-  # empty document on the clipboard.
+  # document on the clipboard.
   for _ in 1 2 3 4 5; do
     x windowfocus --sync "$window"
     x key F12
-    clipboard_holds "$scratch/empty" 20 && return 0
+    clipboard_holds "$2" 20 && return 0
   done
   fail "$1: the window takes no keys"
 }
@@ -101,7 +103,7 @@ bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
 
 # 1. Typing, moving, Ins, F3, Enter, F2 and Esc Y in the window leave the screen that
 # the same keys leave headless.
-start_window typed
+start_window typed "$scratch/empty"
 x type --delay 20 abc
 x key --delay 20 Left Left Insert
 x type x
@@ -125,7 +127,7 @@ cmp -s "$scratch/typed.out" "$scratch/headless.out" ||
 # 2. F12 copies the document; text put on the clipboard by another program comes in
 # with Shift+F12, what no glyph shows passed over with one bell; F12 and a save show
 # the document it made.
-start_window clipboard
+start_window clipboard "$scratch/empty"
 x type abc
 x key F12
 printf 'абс\n' >"$scratch/first"
@@ -152,10 +154,40 @@ ended clipboard 0
 cmp -s "$scratch/out.zy" "$scratch/expected.zy" || fail "the saved document is not the pasted text"
 # 3. A request to end from the system wakes the window's wait for a key, after other
 # waits have come and gone, and ends the run as a terminal's would.
-start_window signalled
+start_window signalled "$scratch/empty"
 x type ab
 program=$(x getwindowpid "$window")
 kill -TERM "$program"
 ended signalled 143
 
-echo "window test: keys, the clipboard and signals work in the window"
+# 4. The title names the document the program started on, marks a change, and names the
+# file it is saved to; the screen is the one the same keys leave headless.
+title_is() { # TITLE WHAT
+  local name=
+  for _ in $(seq 100); do
+    name=$(timeout 10 xdotool getwindowname "$window") && [ "$name" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the title is '$name', not '$1'"
+}
+printf 'ZYLK3\r\n!$\r\n' >"$scratch/letter.zy"
+printf 'Аб\n' >"$scratch/letter.txt"
+start_window titled "$scratch/letter.txt" letter.zy
+title_is "zylk3 — letter.zy" "started on letter.zy"
+timeout 10 xprop -id "$window" WM_NORMAL_HINTS | grep -q 'minimum size: 640 by 480' ||
+  fail "the window does not ask for at least 640x480"
+x key End
+x type c
+title_is "zylk3 — letter.zy *" "after typing"
+x key F7
+x type nsaved.zy
+x key Return space
+title_is "zylk3 — saved.zy" "after the save"
+x key Escape
+x type y
+ended titled 0
+zylk3 titled-headless headless 'n{Enter}{End}c{F7}nsaved.zy{Enter} {Esc}y' letter.zy ||
+  fail "the headless run on letter.zy ended with $?"
+cmp -s "$scratch/titled.png" "$scratch/titled-headless.png" ||
+  fail "the titled window's screen differs from the headless one"
+echo "window test: keys, the clipboard, signals and the title work in the window"

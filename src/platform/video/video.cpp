@@ -9,6 +9,8 @@
 namespace {
 
 std::unique_ptr<VideoBackend> backend;
+// Kept for a window opened later.
+std::string title = "zylk3";
 
 }  // namespace
 
@@ -26,6 +28,7 @@ bool OpenVideo() {
   if (VideoSetting() == VideoKind::Headless) return true;
   if (!WindowAvailable()) return false;
   backend = OpenWindowVideo();
+  if (backend) backend->SetTitle(title);
   return backend != nullptr;
 }
 
@@ -40,6 +43,11 @@ bool VideoIsWindow() {
 void PresentScreen() {
   Rect changed = Screen().TakeDirty();
   if (backend && !changed.Empty()) backend->Present(Screen(), changed);
+}
+
+void SetWindowTitle(const std::string& text) {
+  title = text;
+  if (backend) backend->SetTitle(title);
 }
 
 bool PumpWindowEvents(int timeoutMs, WindowInput input) {

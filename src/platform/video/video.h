@@ -13,6 +13,9 @@ bool OpenVideo();
 void CloseVideo();
 bool VideoIsWindow();
 
+// The window's title ("zylk3" until set), in UTF-8; headless, nothing shows it.
+void SetWindowTitle(const std::string& title);
+
 // Brings the window up to date with the framebuffer, if anything changed.
 void PresentScreen();
 

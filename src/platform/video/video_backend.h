@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
@@ -10,6 +11,7 @@ class VideoBackend {
  public:
   virtual ~VideoBackend() = default;
   virtual void Present(const Framebuffer& fb, const Rect& changed) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
   // Waits for window events up to timeoutMs (-1: no limit); false without a window.
   virtual bool PumpEvents(int timeoutMs, WindowInput input) = 0;
 };

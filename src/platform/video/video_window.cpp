@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,8 @@ class WindowVideo : public VideoBackend {
     Rect area = scaling_.WindowRectOf(changed);
     if (!area.Empty()) Show(surface, area);
   }
+
+  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
   bool PumpEvents(int timeoutMs, WindowInput input) override {
     SDL_Event e;
@@ -101,6 +104,10 @@ class WindowVideo : public VideoBackend {
 
 bool InitVideoSubsystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // X takes the window's title in the encoding of the C library's locale, and SDL hands
+  // it over as UTF-8: without this, a title beyond ASCII ("zylk3 — письмо.zy") would
+  // not reach the desktop. The single bytes the program reads classify as in "C".
+  std::setlocale(LC_CTYPE, "C.UTF-8");
   // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
   // would draw the whole window again for every changed cell.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -123,16 +130,20 @@ bool DisplayAvailable() {
 
 std::unique_ptr<VideoBackend> OpenWindowVideo() {
   if (!InitVideoSubsystem()) return nullptr;
-  // About 4:3, as large as fits comfortably on the desktop.
+  // About 4:3, as large as fits comfortably on the desktop, and never smaller than
+  // 640x480, where each of the screen's 640 columns still has a column of its own.
+  constexpr int MinimumWidth = 640, MinimumHeight = 480;
   int h = 720;
   SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) h = std::clamp(desktop.h * 3 / 4, 400, 1080);
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+    h = std::clamp(desktop.h * 3 / 4, MinimumHeight, 1080);
   SDL_Window* window = SDL_CreateWindow("zylk3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         h * 4 / 3, h, SDL_WINDOW_RESIZABLE);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
   SDL_StartTextInput();
   return std::make_unique<WindowVideo>(window);
 }

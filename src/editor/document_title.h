@@ -1,0 +1,13 @@
+// The window's title names the document and marks changes not yet saved, as desktop
+// editors do; the screen itself shows neither.
+#pragma once
+
+#include <string>
+
+// "zylk3", then " — " and the document's file name, then " *" while it has changes.
+std::string DocumentTitle();
+
+// After a retrieve or a save in the document format: the document is that file's.
+void NameDocument(const std::string& name);
+// After anything that changed the document.
+void NoteDocumentChanged();
