@@ -32,8 +32,38 @@ using DotSet = std::set<std::pair<int, int>>;
 
 DotSet DotsOf(const PrintedPage& page) {
   DotSet dots;
-  for (const PrinterDot& d : page.Dots) dots.insert({d.X, d.Y});
+  for (int y = 0; y < FormRows; ++y)
+    for (int x = 0; x < page.Width(); ++x)
+      if (page.Dot(x, y)) dots.insert({x, y});
   return dots;
+}
+
+// The stream read whole: each page's dots as it was handed on.
+struct Printed {
+  std::vector<DotSet> Pages;
+  std::size_t Skipped = 0;
+  bool Stopped = false;
+};
+
+Printed Interpret(std::span<const std::uint8_t> stream, int width, std::size_t maxPages = 1000) {
+  Printed printed;
+  PrinterInterpreter printer(width, maxPages, [&](const PrintedPage& page) {
+    DotSet dots = DotsOf(page);
+    EXPECT_EQ(page.Blank(), dots.empty());
+    if (!dots.empty()) {
+      EXPECT_EQ(page.InkLeft(), dots.begin()->first);
+      EXPECT_EQ(page.InkTop(), std::min_element(dots.begin(), dots.end(), [](auto a, auto b) {
+                                 return a.second < b.second;
+                               })->second);
+    }
+    printed.Pages.push_back(std::move(dots));
+  });
+  printer.Feed(stream);
+  printer.Finish();
+  EXPECT_EQ(printer.Pages(), printed.Pages.size());
+  printed.Skipped = printer.Skipped();
+  printed.Stopped = printer.Stopped();
+  return printed;
 }
 
 // The dots of character c printed with the head at (x, y).
@@ -48,24 +78,24 @@ DotSet CharacterDots(unsigned char c, int x, int y) {
 }
 
 TEST(PrinterInterpreter, ABitImageFiresPinsTopFirstOneColumnApart) {
-  PrintedPages pages = InterpretPrinterStream(Bytes(Image({0x80, 0x01, 0xFF, 0x00, 0x41})), Letter);
+  Printed pages = Interpret(Bytes(Image({0x80, 0x01, 0xFF, 0x00, 0x41})), Letter);
   ASSERT_EQ(pages.Pages.size(), 1u);
   DotSet expected{{0, 0}, {1, 7}, {4, 1}, {4, 7}};
   for (int pin = 0; pin < 8; ++pin) expected.insert({2, pin});
-  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+  EXPECT_EQ(pages.Pages[0], expected);
   EXPECT_EQ(pages.Skipped, 0u);
 }
 
 TEST(PrinterInterpreter, TextAndImagesShareTheLineAndTheHead) {
   // Two margin spaces, a character, an image column; then the next line.
   std::string stream = "  A" + Image({0x80}) + "\r\n" + Image({0x01}) + "\rB\nC";
-  PrintedPages pages = InterpretPrinterStream(Bytes(stream), Letter);
+  Printed pages = Interpret(Bytes(stream), Letter);
   DotSet expected = CharacterDots('A', 24, 0);
   expected.insert({36, 0});                             // after three characters of 12 columns
   expected.insert({0, LineRows + 7});                   // CR LF: the left edge, one line down
   expected.merge(CharacterDots('B', 0, LineRows));      // CR alone went back without a feed
   expected.merge(CharacterDots('C', 0, 2 * LineRows));  // LF alone returns the head too
-  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+  EXPECT_EQ(pages.Pages[0], expected);
 }
 
 TEST(PrinterInterpreter, AFormIsSixtySixLines) {
@@ -82,13 +112,14 @@ TEST(PrinterInterpreter, AFormIsSixtySixLines) {
       {"x\f\f", 2, 0, 0},                      // a blank sheet ejected too
       {"\n\n\fx", 2, 1, 0},                    // a form feed starts at the top
       {"", 1, -1, 0},                          // nothing printed is one blank page
+      {std::string(200, '\n'), 1, -1, 0},      // and forms fed through with nothing on them
       {std::string(132, '\n') + "x", 3, 2, 0},
   };
   for (const Case& c : cases) {
-    PrintedPages pages = InterpretPrinterStream(Bytes(c.stream), Letter);
+    Printed pages = Interpret(Bytes(c.stream), Letter);
     EXPECT_EQ(pages.Pages.size(), c.pages) << c.stream.size();
     for (std::size_t p = 0; p < pages.Pages.size(); ++p) {
-      DotSet dots = DotsOf(pages.Pages[p]);
+      DotSet dots = pages.Pages[p];
       if (static_cast<int>(p) == c.inkPage)
         EXPECT_EQ(dots, CharacterDots('x', 0, c.inkRow)) << c.stream.size();
       else
@@ -113,9 +144,9 @@ TEST(PrinterInterpreter, UnknownCodesAreSkippedAndCounted) {
        2, CharacterDots('A', 0, 0)},  // ESC 3 and then n, a control code
   };
   for (const Case& c : cases) {
-    PrintedPages pages = InterpretPrinterStream(Bytes(c.stream), Letter);
+    Printed pages = Interpret(Bytes(c.stream), Letter);
     EXPECT_EQ(pages.Skipped, c.skipped) << c.stream;
-    EXPECT_EQ(DotsOf(pages.Pages[0]), c.dots) << c.stream;
+    EXPECT_EQ(pages.Pages[0], c.dots) << c.stream;
   }
 }
 
@@ -125,15 +156,63 @@ TEST(PrinterInterpreter, NothingPrintsBeyondThePaper) {
   // line an image that runs off the edge, and more after it. CR brings the head back.
   std::string stream = std::string(84, ' ') + Image({0, 0, 0, 0, 0, 0}) + "A" + wide + "\r\n" +
                        std::string(80, ' ') + "A" + wide + wide + "A\rB";
-  PrintedPages pages = InterpretPrinterStream(Bytes(stream), Letter);
+  Printed pages = Interpret(Bytes(stream), Letter);
   DotSet expected;
   for (auto dot : CharacterDots('A', 84 * 12 + 6, 0))
     if (dot.first < Letter) expected.insert(dot);
   expected.merge(CharacterDots('A', 80 * 12, LineRows));
   for (int x = 81 * 12; x < Letter; ++x) expected.insert({x, LineRows});
   expected.merge(CharacterDots('B', 0, LineRows));
-  EXPECT_EQ(DotsOf(pages.Pages[0]), expected);
+  EXPECT_EQ(pages.Pages[0], expected);
   EXPECT_EQ(pages.Skipped, 0u);
+}
+
+TEST(PrinterInterpreter, ReadsAStreamInAnyPiecesAlike) {
+  std::string stream = "  A" + Image({0x80, 0x41, 0x02}) + "\x1b@\r\n" + std::string(70, '\n') +
+                       "B\f\x1bL\x03\x00\xFF\xFF"s;
+  Printed whole = Interpret(Bytes(stream), Letter);
+  ASSERT_EQ(whole.Pages.size(), 3u);
+  Printed bytewise;
+  PrinterInterpreter printer(
+      Letter, 1000, [&](const PrintedPage& page) { bytewise.Pages.push_back(DotsOf(page)); });
+  for (std::uint8_t b : Bytes(stream)) printer.Feed(std::span(&b, 1));
+  printer.Finish();
+  EXPECT_EQ(bytewise.Pages, whole.Pages);
+  EXPECT_EQ(printer.Skipped(), whole.Skipped);
+  EXPECT_EQ(whole.Skipped, 2u) << "ESC @ and the image cut short";
+}
+
+TEST(PrinterInterpreter, StopsAtThePageLimit) {
+  struct Case {
+    std::string stream;
+    std::size_t limit, pages;
+    bool stopped;
+  } cases[] = {
+      {std::string(5, '\f'), 5, 5, false},
+      {std::string(100000, '\f'), 5, 5, true},
+      {std::string(66 * 10, '\n') + "x", 3, 3, true},  // blank sheets count too
+      {"x\fx\fx", 3, 3, false},
+  };
+  for (const Case& c : cases) {
+    Printed printed = Interpret(Bytes(c.stream), Letter, c.limit);
+    EXPECT_EQ(printed.Pages.size(), c.pages) << c.stream.size();
+    EXPECT_EQ(printed.Stopped, c.stopped) << c.stream.size();
+  }
+}
+
+TEST(PrinterInterpreter, KnowsTheBoxOfItsInk) {
+  PrintedPage page(Letter);
+  EXPECT_TRUE(page.Blank());
+  for (auto [x, y] : {std::pair{500, 40}, {7, 700}, {1019, 791}, {1020, 0}, {-1, 5}})
+    page.SetDot(x, y);
+  EXPECT_EQ(page.InkLeft(), 7);
+  EXPECT_EQ(page.InkRight(), 1020);
+  EXPECT_EQ(page.InkTop(), 40);
+  EXPECT_EQ(page.InkBottom(), 792);
+  EXPECT_EQ(DotsOf(page), (DotSet{{500, 40}, {7, 700}, {1019, 791}}));
+  page.Clear();
+  EXPECT_TRUE(page.Blank());
+  EXPECT_TRUE(DotsOf(page).empty());
 }
 
 }  // namespace

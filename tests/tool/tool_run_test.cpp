@@ -1,5 +1,6 @@
 // The built zylk3tool run as a user runs it, on fixture files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -153,6 +154,113 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
   EXPECT_FALSE(fs::exists(dir + "/x.png"));
 }
 
+// A shell line run where zylk3tool is found along PATH.
+RunResult Shell(const std::string& line, const std::string& directory) {
+  return RunProgram({.Env = {{"PATH", BuildDir() + ":/usr/bin:/bin"}},
+                     .Directory = directory,
+                     .Program = "/bin/sh",
+                     .Args = {"-c", line}});
+}
+
+TEST(Tool, FollowsTheConventionsOfCommandLineTools) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/all.zy", EveryGlyph);
+  std::string text = Tool({"to-text", "all.zy"}, dir).Stdout;
+  WriteFile(dir + "/all.txt", text);
+  WriteFile(dir + "/bom.txt", "\xEF\xBB\xBF" + text);
+  std::string lf = EveryGlyph;
+  for (std::size_t at = lf.find("\r\n"); at != lf.npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+  WriteFile(dir + "/lf.zy", lf);
+  ASSERT_EQ(Shell("zylk3tool render all.zy -o two.png --scale 2", dir).ExitCode, 0);
+  ASSERT_EQ(Shell("zylk3tool print all.zy -o all.prn", dir).ExitCode, 0);
+  struct Case {
+    std::string line;
+    std::string out;  // standard output, exactly
+  } cases[] = {
+      {"zylk3tool to-text - < all.zy", text},
+      {"zylk3tool to-text all.zy -o -", text},
+      {"cat all.txt | zylk3tool from-text - -o -", EveryGlyph},
+      {"zylk3tool from-text bom.txt -o -", EveryGlyph},
+      {"zylk3tool print - < all.zy", ReadFile(dir + "/all.prn")},
+      {"zylk3tool render all.zy --scale=2 -o -", ReadFile(dir + "/two.png")},
+      {"zylk3tool render all.zy --scale=2 -o=x", ""},  // "=" is for long options only
+      {"zylk3tool --version", "zylk3tool 0.1.0\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Shell(c.line, dir);
+    EXPECT_EQ(run.ExitCode, c.out.empty() ? 2 : 0) << c.line << ": " << run.Stderr;
+    EXPECT_TRUE(run.Stdout == c.out) << c.line;
+  }
+  RunResult run = Tool({"to-text", "lf.zy"}, dir);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stderr, "zylk3tool: to-text: lf.zy:1:6: lines end in LF, not CR LF\n");
+  RunResult pdf = Shell("zylk3tool preview - -o - < all.prn", dir);
+  EXPECT_EQ(pdf.ExitCode, 0) << pdf.Stderr;
+  EXPECT_TRUE(pdf.Stdout.starts_with("%PDF-")) << pdf.Stdout.substr(0, 20);
+}
+
+TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/doc.zy", EveryGlyph);
+  WriteFile(dir + "/doc.txt", "аб\n");
+  fs::create_hard_link(dir + "/doc.zy", dir + "/hard.zy");
+  fs::create_symlink("doc.zy", dir + "/soft.zy");
+  WriteFile(dir + "/big.zy", "");
+  fs::resize_file(dir + "/big.zy", 10ull << 30);  // sparse: 10 GB of nothing
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"to-text", "doc.zy", "-o", "doc.zy"}, 2, "doc.zy: is the input file itself"},
+      {{"to-text", "doc.zy", "-o", "hard.zy"}, 2, "hard.zy: is the input file itself"},
+      {{"render", "soft.zy", "-o", "./doc.zy"}, 2, "./doc.zy: is the input file itself"},
+      {{"from-text", "doc.txt", "-o", "doc.txt"}, 2, "doc.txt: is the input file itself"},
+      {{"preview", "doc.zy", "-o", "doc.pdf"}, 0, ""},
+      {{"to-text", "big.zy"}, 1, "big.zy: is larger than 64 MiB"},
+      {{"preview", "big.zy", "-o", "big.pdf"}, 1, "big.zy: is larger than 64 MiB"},
+      {{"to-text", "/dev/zero"}, 1, "/dev/zero: is neither a file nor a pipe"},
+      {{"from-text", "/dev/null", "-o", "x.zy"}, 1, "/dev/null: is neither a file nor a pipe"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Tool(c.args, dir);
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.args[1] << ": " << run.Stderr;
+    EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << c.args[1] << ": " << run.Stderr;
+  }
+  EXPECT_EQ(ReadFile(dir + "/doc.zy"), EveryGlyph);
+  EXPECT_EQ(ReadFile(dir + "/doc.txt"), "аб\n");
+  EXPECT_FALSE(fs::exists(dir + "/big.pdf"));
+
+  // A pipe is read to its end, and refused once it passes the bound.
+  RunResult piped = Shell("cat doc.zy | zylk3tool to-text - -o -", dir);
+  EXPECT_EQ(piped.ExitCode, 0) << piped.Stderr;
+  RunResult endless = Shell("head -c 70000000 /dev/zero | zylk3tool to-text -", dir);
+  EXPECT_EQ(endless.ExitCode, 1);
+  EXPECT_EQ(endless.Stderr,
+            "zylk3tool: to-text: standard input: is larger than 64 MiB, more than any document or "
+            "print\n");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  RunResult fifo = Shell("cat doc.zy > fifo & zylk3tool to-text fifo -o fifo.txt; wait", dir);
+  EXPECT_EQ(fifo.ExitCode, 0) << fifo.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/fifo.txt"), Tool({"to-text", "doc.zy"}, dir).Stdout);
+}
+
+TEST(ToolPreview, StopsAtItsPageLimit) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/feeds.prn", std::string(100000, '\f'));
+  RunResult run = Tool({"preview", "feeds.prn", "-o", "p.png", "--max-pages=3"}, dir);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: feeds.prn: warning: stopped after 3 pages, the limit; the rest of the "
+            "stream was passed over (--max-pages N allows more)\n");
+  EXPECT_TRUE(fs::exists(dir + "/p-3.png"));
+  EXPECT_FALSE(fs::exists(dir + "/p-4.png"));
+  // The default is a thousand.
+  run = Tool({"preview", "feeds.prn", "-o", "p.pdf"}, dir);
+  EXPECT_NE(run.Stderr.find("stopped after 1000 pages"), std::string::npos) << run.Stderr;
+  EXPECT_NE(ReadFile(dir + "/p.pdf").find("/Count 1000"), std::string::npos);
+}
+
 TEST(Tool, EveryCommandExplainsItself) {
   for (std::string command : {"to-text", "from-text", "print", "render", "preview"}) {
     RunResult run = Tool({command, "--help"});
@@ -280,15 +388,49 @@ TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
   }
 }
 
+// 5 mm at 360 pixels an inch.
+constexpr int MarginPixels = 71;
+
+// A preview page: ink that lies on the form's top edge moves down by whole rows until
+// its top row is row 15 of the sheet, 5.3 mm down (5 mm is 14.2 rows of 1/72 inch).
+struct Sheet {
+  Picture Page;
+  int Shift;  // rows
+};
+Sheet SheetOf(const std::string& png, int inkTop) {
+  return {ReadPng(png), 15 - inkTop};
+}
+
+// The top pin that any of the glyphs fires.
+int TopPin(const GlyphFontRecords& font, const std::vector<int>& glyphs) {
+  int top = 8;
+  for (int g : glyphs)
+    for (int c = 2; c <= 13; ++c)
+      for (int pin = 0; pin < top; ++pin)
+        if ((font[g][static_cast<std::size_t>(c)] << pin) & 0x80) top = pin;
+  return top;
+}
+
 // The pixel of printer dot (x, y) in a preview PNG: 360 pixels an inch.
-bool Inked(const Picture& page, int x, int y) {
-  std::uint32_t pixel = page.At(3 * x + 1, 5 * y + 2);
+bool Inked(const Sheet& sheet, int x, int y) {
+  std::uint32_t pixel = sheet.Page.At(3 * x + 1, 5 * (y + sheet.Shift) + 2);
   EXPECT_TRUE(pixel == 0 || pixel == 0xFFFFFF) << x << "," << y;
   return pixel == 0;
 }
 
+// The inked pixels closer than 5 mm to an edge of the sheet.
+int InkInMargins(const Picture& page, int margin = MarginPixels) {
+  int inked = 0;
+  for (int y = 0; y < page.Height; ++y)
+    for (int x = 0; x < page.Width; ++x)
+      if ((x < margin || y < margin || x >= page.Width - margin || y >= page.Height - margin) &&
+          page.At(x, y) != 0xFFFFFF)
+        ++inked;
+  return inked;
+}
+
 // How many of the glyph's 96 dots differ from the page at the head position (x, y).
-int GlyphMisses(const Picture& page, const GlyphRecord& record, int x, int y) {
+int GlyphMisses(const Sheet& page, const GlyphRecord& record, int x, int y) {
   int misses = 0;
   for (int c = 0; c < 12; ++c)
     for (int pin = 0; pin < 8; ++pin)
@@ -312,9 +454,10 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
   // Lines 1 to 60 and the six empty lines fill the first 11-inch page; line 61 starts
   // the second at its top.
   for (int p = 1; p <= 2; ++p) {
-    Picture page = ReadPng(dir + "/page-" + std::to_string(p) + ".png");
-    ASSERT_EQ(page.Width, 3060);
-    ASSERT_EQ(page.Height, 3960);
+    const auto& first = lines[p == 1 ? 0 : 60];
+    Sheet page = SheetOf(dir + "/page-" + std::to_string(p) + ".png", TopPin(font, first));
+    ASSERT_EQ(page.Page.Width, 3060);
+    ASSERT_EQ(page.Page.Height, 3960);
     for (int n : p == 1 ? std::vector<int>{1, 2, 30, 60} : std::vector<int>{61}) {
       int printed = n - 1 + 6 * ((n - 1) / 60);  // six empty lines after every 60th
       int y = printed % 66 * 12;
@@ -324,6 +467,7 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
             << "line " << n << " column " << i + 1;
       EXPECT_FALSE(Inked(page, 13 * 12 - 1, y + 7)) << "the margin is blank";
     }
+    EXPECT_EQ(InkInMargins(page.Page), 0);
   }
 
   ASSERT_EQ(Tool({"preview", dir + "/doc.prn", "-o", dir + "/doc.pdf", "--paper", "a4"}).ExitCode,
@@ -346,8 +490,8 @@ TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
   RunResult run = Tool({"preview", dir + "/chart.prn", "-o", dir + "/chart.png", "--paper", "a4"});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "");
-  Picture page = ReadPng(dir + "/chart-1.png");
-  ASSERT_EQ(page.Width, 2976);  // 210 mm at 360 pixels an inch
+  Sheet page = SheetOf(dir + "/chart-1.png", 0);
+  ASSERT_EQ(page.Page.Width, 2976);  // 210 mm at 360 pixels an inch
   // The title in the draft font from the 16th character on, its "C" first.
   const BitmapRows& c = BitmapGlyph('C');
   for (int row = 0; row < 8; ++row)
@@ -371,6 +515,108 @@ TEST(ToolPreview, WarnsOnceOfWhatItSkips) {
                 "/job.txt: warning: 3 printer codes that the preview does not know were skipped\n");
   EXPECT_TRUE(fs::exists(dir + "/job-1.png"));
   EXPECT_FALSE(fs::exists(dir + "/job-2.png"));
+}
+
+TEST(ToolPreview, MovesInkOffTheEdgesAndScalesOnlyWhatCannotFit) {
+  std::string dir = ScratchDir();
+  auto image = [](int columns, char pins) {
+    return "\x1bL"s + static_cast<char>(columns & 0xFF) + static_cast<char>(columns >> 8) +
+           std::string(static_cast<std::size_t>(columns), pins);
+  };
+  // A dot at the very left of the top line and one low on the form; on the next sheet a
+  // dot on the foot row: moved in by whole dots, at their size. Then ink as wide and
+  // tall as the whole form: scaled down.
+  WriteFile(dir + "/edges.prn", image(1, '\x80') + std::string(62, '\n') + image(1, '\x01') + "\f" +
+                                    std::string(65, '\n') + image(1, '\x01'));
+  WriteFile(dir + "/wide.prn", image(1020, '\x80') + std::string(65, '\n') + image(1020, '\x01'));
+  ASSERT_EQ(Tool({"preview", "edges.prn", "-o", "edges.png"}, dir).ExitCode, 0);
+  ASSERT_EQ(Tool({"preview", "wide.prn", "-o", "wide.png"}, dir).ExitCode, 0);
+
+  // 5 mm is 23.6 columns and 14.2 rows: a dot on the left edge lands on column 24, one
+  // on the top row 15 rows down; the foot row 787 moves up 11 rows, to 5.1 mm from the
+  // bottom. A dot's middle pixel is at (3x + 1, 5y + 2).
+  auto black = [](const Picture& page, int x, int y) { return page.At(x, y) == 0; };
+  Picture edges = ReadPng(dir + "/edges-1.png");
+  EXPECT_EQ(InkInMargins(edges), 0);
+  EXPECT_TRUE(black(edges, 3 * 24 + 1, 5 * 15 + 2));
+  EXPECT_FALSE(black(edges, 3 * 23 + 1, 5 * 15 + 2));
+  EXPECT_TRUE(black(edges, 3 * 24 + 1, 5 * (62 * 12 + 7 + 15) + 2)) << "the same move";
+  Picture foot = ReadPng(dir + "/edges-2.png");
+  EXPECT_EQ(InkInMargins(foot), 0);
+  EXPECT_TRUE(black(foot, 3 * 24 + 1, 5 * (787 - 11) + 2));
+  EXPECT_FALSE(black(foot, 3 * 24 + 1, 5 * (787 - 10) + 2));
+
+  Picture wide = ReadPng(dir + "/wide-1.png");
+  EXPECT_EQ(InkInMargins(wide), 0);
+  // Scaled to the 7.7 inches of width left: the ink runs from margin to margin.
+  int row = -1;
+  for (int y = 0; y < wide.Height && row < 0; ++y)
+    if (black(wide, wide.Width / 2, y)) row = y;
+  ASSERT_GT(row, 0);
+  EXPECT_TRUE(black(wide, MarginPixels + 2, row + 1));
+  EXPECT_TRUE(black(wide, wide.Width - MarginPixels - 3, row + 1));
+}
+
+// A PDF page drawn in grey at 360 pixels an inch, 0 black to 255 white.
+struct GreyPage {
+  int Width = 0, Height = 0;
+  std::string Pixels;
+  int At(int x, int y) const {
+    return static_cast<unsigned char>(Pixels[static_cast<std::size_t>(y * Width + x)]);
+  }
+};
+GreyPage RasterisedPdf(const std::string& pdf, const std::string& dir) {
+  RunProgram({.Directory = dir,
+              .Program = "/usr/bin/pdftoppm",
+              .Args = {"-r", "360", "-gray", "-f", "1", "-l", "1", pdf, dir + "/sheet"}});
+  std::string pgm = ReadFile(dir + "/sheet-1.pgm");
+  GreyPage page;
+  std::size_t header = 0;
+  for (int field = 0; field < 4; ++field) {  // P5, width, height, maximum
+    std::size_t end = pgm.find_first_of(" \n", header);
+    if (field == 1) page.Width = std::stoi(pgm.substr(header, end - header));
+    if (field == 2) page.Height = std::stoi(pgm.substr(header, end - header));
+    header = end + 1;
+  }
+  page.Pixels = pgm.substr(header);
+  return page;
+}
+
+TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
+  std::string dir = ScratchDir();
+  RunOptions options{
+      .Env = {{"ZYLK3_VIDEO", "headless"},
+              {"ZYLK3_ADAPTER", "vga"},
+              {"PATH", BuildDir() + ":/usr/bin:/bin"},
+              {"ZYLK3_PRINTER", "|"s + ZYLK3TOOL_BINARY + " preview - -o - > printed.pdf"},
+              {"ZYLK3_KEYS", "n{Enter}Da{F6}{Esc}y"}},
+      .Directory = dir};
+  RunResult run = RunProgram(options);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  GreyPage page = RasterisedPdf(dir + "/printed.pdf", dir);
+  ASSERT_EQ(page.Width, 3060);
+  ASSERT_EQ(page.Height, 3960);
+  // The glyphs of D and a after the 13 margin spaces; their top row lands 15 rows in.
+  GlyphFontRecords font = BuiltFont();
+  std::vector<int> glyphs{State.KeyToGlyph['D'], State.KeyToGlyph['a']};
+  int shift = 15 - TopPin(font, glyphs), misses = 0;
+  for (std::size_t i = 0; i < glyphs.size(); ++i)
+    for (int c = 0; c < 12; ++c)
+      for (int pin = 0; pin < 8; ++pin) {
+        bool dot = ((font[glyphs[i]][static_cast<std::size_t>(c + 2)] << pin) & 0x80) != 0;
+        int x = 13 * 12 + static_cast<int>(i) * 12 + c;
+        int grey = page.At(3 * x + 1, 5 * (pin + shift) + 2);
+        if (dot ? grey > 64 : grey < 192) ++misses;
+      }
+  EXPECT_EQ(misses, 0);
+  int inMargins = 0;
+  for (int y = 0; y < page.Height; ++y)
+    for (int x = 0; x < page.Width; ++x)
+      if ((x < MarginPixels || y < MarginPixels || x >= page.Width - MarginPixels ||
+           y >= page.Height - MarginPixels) &&
+          page.At(x, y) < 250)
+        ++inMargins;
+  EXPECT_EQ(inMargins, 0);
 }
 
 }  // namespace

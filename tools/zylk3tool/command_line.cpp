@@ -25,8 +25,12 @@ CommandLine ReadCommandLine(std::span<const std::string> words,
   bool options = true;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    std::size_t equals = word.find('=');
     if (options && word == "--") {
       options = false;
+    } else if (options && word.starts_with("--") && equals != word.npos &&
+               Among(valued, std::string_view(word).substr(0, equals))) {
+      line.Values[word.substr(0, equals)] = word.substr(equals + 1);  // --scale=2
     } else if (options && Among(valued, word)) {
       if (i + 1 == words.size()) Fail(BadUsage, word + " needs a value");
       line.Values[word] = words[++i];

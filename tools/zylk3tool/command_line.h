@@ -18,8 +18,9 @@ struct CommandLine {
   std::string Value(std::string_view option) const;
 };
 
-// One input file and the options of `valued` (each taking the next word) and `flags`.
-// Anything else, or no input, is bad usage; "--" ends the options.
+// One input file and the options of `valued` (each taking the next word, or the rest of
+// the word after "=" for a long one) and `flags`. Anything else, or no input, is bad
+// usage; "--" ends the options, and "-" alone is a file (standard input or output).
 CommandLine ReadCommandLine(std::span<const std::string> words,
                             std::initializer_list<std::string_view> valued,
                             std::initializer_list<std::string_view> flags);

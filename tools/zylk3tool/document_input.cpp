@@ -4,11 +4,18 @@
 #include "tools/zylk3tool/tool_files.h"
 
 std::vector<LineString> ReadDocumentInput(const std::string& path) {
-  DocumentReading reading = ParseDocument(ReadInputFile(path));
+  // As the editor's retrieve reads it: a piece at a time, never more than 301 lines kept.
+  DocumentReading reading;
+  ReadInputPieces(path,
+                  [&](std::span<const std::uint8_t> piece) { ReadDocumentBytes(reading, piece); });
+  EndDocumentBytes(reading);
   switch (reading.Fault) {
     case DocumentFault::None:
       break;
     case DocumentFault::NotDocument:
+      // A document whose CRs were lost on a trip through another system.
+      if (reading.FaultLine == 1 && reading.Magic.starts_with(std::string(DocumentMagic) + "\n"))
+        FailAt(path, 1, DocumentMagic.size() + 1, "lines end in LF, not CR LF");
       if (reading.FaultLine == 1)
         FailAt(path, 1, 1, "not a document file: its first line is not ZYLK3");
       FailAt(path, reading.FaultLine, reading.FaultColumn,

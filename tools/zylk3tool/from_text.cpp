@@ -12,6 +12,7 @@ void RunFromText(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {"--wrap"});
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the document file to write is named with -o");
+  RefuseInputAsOutput(line.Input, output);
   BuildLayoutTables();
   std::vector<std::uint8_t> bytes = ReadInputFile(line.Input);
   TextDocument document = ReadDocumentText(

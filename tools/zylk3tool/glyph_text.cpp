@@ -76,6 +76,8 @@ bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
 
 TextDocument ReadDocumentText(std::string_view text, bool wrap) {
   TextDocument document;
+  // A byte-order mark, which some editors put first, is no character of the text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   for (std::size_t number = 1; !text.empty(); ++number) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

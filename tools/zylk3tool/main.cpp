@@ -1,5 +1,6 @@
 // zylk3tool: documents and printer streams of zylk3 without the editor.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ int Run(const std::vector<std::string>& words) {
     std::fputs(Overview().c_str(), stdout);
     return 0;
   }
+  if (words[0] == "--version") {
+    std::puts("zylk3tool " ZYLK3_VERSION);
+    return 0;
+  }
   for (const Command& command : Commands) {
     if (words[0] != command.Name) continue;
     std::span<const std::string> rest = std::span(words).subspan(1);
@@ -84,6 +89,9 @@ int Run(const std::vector<std::string>& words) {
       if (failure.Code == BadUsage)
         std::fprintf(stderr, "usage: zylk3tool %s\n", command.Usage.data());
       return failure.Code;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "zylk3tool: %s: out of memory\n", command.Name.data());
+      return BadInput;
     }
     return 0;
   }

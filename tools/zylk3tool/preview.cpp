@@ -1,5 +1,7 @@
-// preview STREAM -o OUT.pdf|OUT.png [--paper letter|a4]: what a 9-pin printer would
-// print from a printer stream.
+// preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]: what a 9-pin
+// printer would print from a printer stream.
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/ascii.h"
@@ -10,6 +12,10 @@
 #include "tools/zylk3tool/tool_files.h"
 
 namespace {
+
+// A thousand sheets is more than any print of the editor (300 lines fill 5) and keeps
+// a stream of form feeds from making a million pages.
+constexpr int DefaultMaxPages = 1000;
 
 bool EndsWith(const std::string& name, std::string_view ending) {
   if (name.size() < ending.size()) return false;
@@ -26,29 +32,71 @@ Paper PaperOf(const CommandLine& line) {
   Fail(BadUsage, "--paper is letter or a4, not " + paper);
 }
 
+// A PDF on standard output goes out as it is made, for a print spooler that waits;
+// one for a file is written whole at the end, replacing the old file only then.
+void WritePdfBytes(const std::string& output, std::vector<std::uint8_t>& gathered,
+                   std::span<const std::uint8_t> bytes, bool& written) {
+  if (output != "-") {
+    gathered.insert(gathered.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  written = written && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
 }  // namespace
 
 void RunPreview(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o", "--paper"}, {});
+  CommandLine line = ReadCommandLine(words, {"-o", "--paper", "--max-pages"}, {});
   std::string output = line.Value("-o");
-  bool pdf = EndsWith(output, ".pdf");
+  bool pdf = output == "-" || EndsWith(output, ".pdf");
   if (!pdf && !EndsWith(output, ".png"))
-    Fail(BadUsage, "the picture to write is named with -o and ends in .pdf or .png");
+    Fail(BadUsage,
+         "the picture to write is named with -o and ends in .pdf or .png (- is a PDF "
+         "on standard output)");
   Paper paper = PaperOf(line);
-
-  PrintedPages pages = InterpretPrinterStream(ReadInputFile(line.Input), PaperColumns(paper));
-  if (pages.Skipped > 0)
-    Note(line.Input + ": warning: " + std::to_string(pages.Skipped) +
-         " printer codes that the preview does not know were skipped");
-
-  if (pdf) {
-    if (!DrawPagesAsPdf(pages, paper, output)) Fail(BadInput, output + ": cannot be written");
-    return;
-  }
+  auto maxPages =
+      static_cast<std::size_t>(NumberOption(line, "--max-pages", DefaultMaxPages, 1, 1000000));
   // OUT.png becomes OUT-1.png, OUT-2.png, ...: one picture a page.
   std::string stem = output.substr(0, output.size() - 4), ending = output.substr(stem.size());
-  for (std::size_t n = 0; n < pages.Pages.size(); ++n) {
-    std::string name = stem + "-" + std::to_string(n + 1) + ending;
-    if (!DrawPageAsPng(pages.Pages[n], paper, name)) Fail(BadInput, name + ": cannot be written");
+  auto pageName = [&](std::size_t n) { return stem + "-" + std::to_string(n) + ending; };
+  RefuseInputAsOutput(line.Input, pdf ? output : pageName(1));
+
+  std::vector<std::uint8_t> gathered;
+  bool written = true;
+  std::optional<PdfPages> document;
+  if (pdf)
+    document.emplace(paper, [&](std::span<const std::uint8_t> bytes) {
+      WritePdfBytes(output, gathered, bytes, written);
+      return written;
+    });
+  PrinterInterpreter printer(PaperColumns(paper), maxPages, [&](const PrintedPage& page) {
+    if (document) {
+      document->Add(page);
+      return;
+    }
+    std::string name = pageName(printer.Pages());
+    RefuseInputAsOutput(line.Input, name);
+    std::vector<std::uint8_t> picture = PageAsPng(page, paper);
+    if (picture.empty()) Fail(BadInput, name + ": the picture cannot be made");
+    WriteOutput(name, picture);
+  });
+  ReadInputPieces(line.Input, [&](std::span<const std::uint8_t> piece) { printer.Feed(piece); });
+  printer.Finish();
+  std::string input = line.Input == "-" ? "standard input" : line.Input;
+  if (printer.Skipped() > 0)
+    Note(input + ": warning: " + std::to_string(printer.Skipped()) +
+         " printer codes that the preview does not know were skipped");
+  if (printer.Stopped())
+    Note(input + ": warning: stopped after " + std::to_string(maxPages) +
+         " pages, the limit; the rest of the stream was passed over (--max-pages N allows more)");
+  if (document) {
+    bool finished = document->Finish();
+    if (output == "-") {
+      if (std::fflush(stdout) != 0 || !finished || !written)
+        Fail(BadInput, "standard output cannot be written");
+      return;
+    }
+    if (!finished) Fail(BadInput, output + ": the PDF cannot be made");
+    WriteOutput(output, gathered);
   }
 }

@@ -11,6 +11,7 @@
 
 void RunPrint(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {});
+  RefuseInputAsOutput(line.Input, line.Value("-o"));
   BuildLayoutTables();
   UseDocument(ReadDocumentInput(line.Input));
   LoadToolFont();

@@ -11,93 +11,145 @@ constexpr std::uint8_t LF = 10, FF = 12, CR = 13, ESC = 27;
 // its 12-column cell, on the top eight pins as the bit images are.
 constexpr int CharacterLeft = 2;
 
-class PrintHead {
- public:
-  PrintHead(PrintedPages& pages, int width) : pages_(pages), width_(width) {}
+}  // namespace
 
-  void Dot(int dx, int dy) {
-    int x = x_ + dx;
-    if (x >= width_) return;
-    Page().Dots.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y_ + dy)});
+PrintedPage::PrintedPage(int width)
+    : width_(width),
+      rowBytes_(static_cast<std::size_t>(width + 7) / 8),
+      bits_(rowBytes_ * FormRows) {}
+
+void PrintedPage::SetDot(int x, int y) {
+  if (x < 0 || x >= width_ || y < 0 || y >= FormRows) return;
+  bits_[Index(x, y)] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+  if (Blank()) {
+    left_ = x, right_ = x + 1, top_ = y, bottom_ = y + 1;
+    return;
   }
-  // The head stops at the right edge of the paper; what follows there is lost.
-  void Advance(int columns) { x_ = std::min(x_ + columns, width_); }
-  void CarriageReturn() { x_ = 0; }
-  void LineFeed() {
+  left_ = std::min(left_, x), right_ = std::max(right_, x + 1);
+  top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
+}
+
+void PrintedPage::Clear() {
+  if (Blank()) return;
+  std::fill(bits_.begin(), bits_.end(), 0);
+  left_ = right_ = top_ = bottom_ = 0;
+}
+
+PrinterInterpreter::PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone)
+    : width_(pageWidth),
+      maxPages_(maxPages),
+      pageDone_(std::move(pageDone)),
+      page_(pageWidth),
+      blank_(pageWidth) {}
+
+void PrinterInterpreter::Feed(std::span<const std::uint8_t> bytes) {
+  for (std::uint8_t b : bytes) {
+    if (stopped_) return;
+    Take(b);
+  }
+}
+
+void PrinterInterpreter::Take(std::uint8_t b) {
+  switch (expect_) {
+    case Expect::Code:
+      break;
+    case Expect::EscLetter:
+      // ESC L is a bit image; another command goes with its letter, its parameters
+      // (if any) it cannot know.
+      if (b == 'L') {
+        expect_ = Expect::CountLow;
+      } else {
+        ++skipped_;
+        expect_ = Expect::Code;
+      }
+      return;
+    case Expect::CountLow:
+      columnsLeft_ = b;
+      expect_ = Expect::CountHigh;
+      return;
+    case Expect::CountHigh:
+      columnsLeft_ += 256u * b;
+      expect_ = columnsLeft_ > 0 ? Expect::Columns : Expect::Code;
+      return;
+    case Expect::Columns:
+      PrintColumn(b);
+      if (--columnsLeft_ == 0) expect_ = Expect::Code;
+      return;
+  }
+  if (b >= 32 && b <= 126) {
+    PrintCharacter(b);
+  } else if (b == CR) {
     x_ = 0;
-    y_ += LineRows;
-    if (y_ >= FormRows) {
-      ++page_;
-      y_ -= FormRows;
-    }
+  } else if (b == LF) {
+    LineFeed();
+  } else if (b == FF) {
+    FormFeed();
+  } else if (b == ESC) {
+    expect_ = Expect::EscLetter;
+  } else {
+    ++skipped_;
   }
-  void FormFeed() {
-    Page();  // ejected, printed or not
-    ++page_;
-    x_ = y_ = 0;
-  }
+}
 
- private:
-  PrintedPage& Page() {
-    if (pages_.Pages.size() <= page_) pages_.Pages.resize(page_ + 1);
-    return pages_.Pages[page_];
-  }
-  PrintedPages& pages_;
-  int width_;
-  std::size_t page_ = 0;
-  int x_ = 0, y_ = 0;
-};
+void PrinterInterpreter::Finish() {
+  // An ESC with nothing after it, a count cut off, an image the stream cuts short.
+  if (expect_ != Expect::Code) ++skipped_;
+  expect_ = Expect::Code;
+  if (stopped_) return;
+  if (!page_.Blank())
+    EndPage(true);
+  else if (handedOn_ == 0)
+    HandOn(page_);  // nothing printed at all: one blank sheet
+}
 
-void PrintCharacter(PrintHead& head, std::uint8_t c) {
+void PrinterInterpreter::Advance(int columns) {
+  // The head stops at the right edge of the paper; what follows there is lost.
+  x_ = std::min(x_ + columns, width_);
+}
+
+void PrinterInterpreter::PrintCharacter(std::uint8_t c) {
   const BitmapRows& rows = BitmapGlyph(c);
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 8; ++column)
-      if (rows[static_cast<std::size_t>(row)] & (0x80 >> column))
-        head.Dot(CharacterLeft + column, row);
-  head.Advance(CharacterDots);
+      if (rows[static_cast<std::size_t>(row)] & (0x80 >> column)) Dot(CharacterLeft + column, row);
+  Advance(CharacterDots);
 }
 
-void PrintColumn(PrintHead& head, std::uint8_t pins) {
+void PrinterInterpreter::PrintColumn(std::uint8_t pins) {
   for (int pin = 0; pin < 8; ++pin)
-    if (pins & (0x80 >> pin)) head.Dot(0, pin);
-  head.Advance(1);
+    if (pins & (0x80 >> pin)) Dot(0, pin);
+  Advance(1);
 }
 
-}  // namespace
-
-PrintedPages InterpretPrinterStream(std::span<const std::uint8_t> stream, int pageWidth) {
-  PrintedPages pages;
-  PrintHead head(pages, pageWidth);
-  std::size_t i = 0;
-  while (i < stream.size()) {
-    std::uint8_t b = stream[i++];
-    if (b >= 32 && b <= 126) {
-      PrintCharacter(head, b);
-    } else if (b == CR) {
-      head.CarriageReturn();
-    } else if (b == LF) {
-      head.LineFeed();
-    } else if (b == FF) {
-      head.FormFeed();
-    } else if (b == ESC && i < stream.size() && stream[i] == 'L') {
-      if (stream.size() - i < 3) {  // the count itself cut off
-        ++pages.Skipped;
-        break;
-      }
-      std::size_t count = stream[i + 1] + 256u * stream[i + 2];
-      i += 3;
-      std::size_t present = std::min(count, stream.size() - i);
-      for (std::size_t c = 0; c < present; ++c) PrintColumn(head, stream[i + c]);
-      i += present;
-      if (present < count) ++pages.Skipped;  // an image that the stream cuts short
-    } else if (b == ESC) {
-      // Another command: its letter goes with it, its parameters (if any) it cannot know.
-      ++pages.Skipped;
-      if (i < stream.size()) ++i;
-    } else {
-      ++pages.Skipped;
-    }
+void PrinterInterpreter::LineFeed() {
+  x_ = 0;
+  y_ += LineRows;
+  if (y_ >= FormRows) {
+    EndPage(false);
+    y_ -= FormRows;
   }
-  if (pages.Pages.empty()) pages.Pages.resize(1);
-  return pages;
+}
+
+void PrinterInterpreter::FormFeed() {
+  EndPage(true);  // ejected, printed or not
+  x_ = y_ = 0;
+}
+
+void PrinterInterpreter::EndPage(bool mustOutput) {
+  if (mustOutput || !page_.Blank()) {
+    // The blank sheets fed through before this one come out first.
+    while (handedOn_ < pageNumber_ && !stopped_) HandOn(blank_);
+    if (!stopped_) HandOn(page_);
+  }
+  page_.Clear();
+  ++pageNumber_;
+}
+
+void PrinterInterpreter::HandOn(const PrintedPage& page) {
+  if (handedOn_ == maxPages_) {
+    stopped_ = true;
+    return;
+  }
+  ++handedOn_;
+  pageDone_(page);
 }

@@ -1,9 +1,11 @@
 // What a 9-pin ESC/P dot-matrix printer puts on paper from a byte stream: the editor's
-// bit images and a plain text job's characters, as dots on pages.
+// bit images and a plain text job's characters, as dots on pages. Bytes in, pages of
+// dots out, nothing else: the preview draws the pages, and so can any other viewer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,24 +16,81 @@ constexpr int FormLines = 66;     // the form is 11 inches long
 constexpr int FormRows = FormLines * LineRows;
 constexpr int CharacterDots = 12;  // the draft font's 10 characters an inch
 
-// A dot from the page's top left corner: X in columns of 1/120 inch, Y in rows of
-// 1/72 inch.
-struct PrinterDot {
-  std::uint16_t X, Y;
-  friend bool operator==(const PrinterDot&, const PrinterDot&) = default;
+// One sheet of the form, a bit a dot: X in columns of 1/120 inch, Y in rows of 1/72
+// inch, from the top left corner. A letter-wide sheet takes about 100 KB.
+class PrintedPage {
+ public:
+  explicit PrintedPage(int width);
+
+  int Width() const { return width_; }
+  bool Dot(int x, int y) const { return (bits_[Index(x, y)] & (0x80 >> (x & 7))) != 0; }
+  // Outside the sheet nothing prints.
+  void SetDot(int x, int y);
+  bool Blank() const { return right_ == 0; }
+  // The box that holds every dot: columns [InkLeft, InkRight), rows [InkTop, InkBottom).
+  int InkLeft() const { return left_; }
+  int InkRight() const { return right_; }
+  int InkTop() const { return top_; }
+  int InkBottom() const { return bottom_; }
+  // Row y's bits, bit 7 of the first byte its column 0.
+  std::span<const std::uint8_t> Row(int y) const {
+    return std::span(bits_).subspan(Index(0, y), rowBytes_);
+  }
+  void Clear();
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * rowBytes_ + static_cast<std::size_t>(x >> 3);
+  }
+  int width_;
+  std::size_t rowBytes_;
+  std::vector<std::uint8_t> bits_;
+  int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
-struct PrintedPage {
-  std::vector<PrinterDot> Dots;
-};
-
-struct PrintedPages {
-  std::vector<PrintedPage> Pages;  // at least one
-  std::size_t Skipped = 0;         // codes that the interpreter does not know, passed over
-};
-
-// The stream on paper `pageWidth` columns wide; what would print beyond it is lost.
+// Reads a stream on paper `pageWidth` columns wide, in pieces as they come, and hands
+// each page on as soon as it is complete; what would print beyond the paper is lost.
 // Known: ESC L n1 n2 and n1 + 256 n2 column bytes (bit 7 the top pin), printable ASCII
 // in a draft font, CR, LF (which also returns the head, as ESC/P printers do) and FF.
-// A page is output when something prints on it or a form feed ends it.
-PrintedPages InterpretPrinterStream(std::span<const std::uint8_t> stream, int pageWidth);
+// A page is output when something prints on it or a form feed ends it (so are the
+// blank sheets fed out between such pages); a stream that prints nothing is one blank
+// page. After `maxPages` pages the rest of the stream is passed over.
+class PrinterInterpreter {
+ public:
+  using PageDone = std::function<void(const PrintedPage&)>;
+  PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone);
+
+  void Feed(std::span<const std::uint8_t> bytes);
+  // The stream has ended: the page under the head goes out if anything is on it.
+  void Finish();
+
+  std::size_t Pages() const { return handedOn_; }
+  std::size_t Skipped() const { return skipped_; }  // codes passed over as unknown
+  bool Stopped() const { return stopped_; }         // the page limit cut the stream off
+
+ private:
+  enum class Expect { Code, EscLetter, CountLow, CountHigh, Columns };
+  void Take(std::uint8_t b);
+  void Dot(int dx, int dy) { page_.SetDot(x_ + dx, y_ + dy); }
+  void Advance(int columns);
+  void PrintCharacter(std::uint8_t c);
+  void PrintColumn(std::uint8_t pins);
+  void LineFeed();
+  void FormFeed();
+  // The page under the head is done; it goes out when it must, else it may be the
+  // first of blank sheets fed through.
+  void EndPage(bool mustOutput);
+  void HandOn(const PrintedPage& page);
+
+  int width_;
+  std::size_t maxPages_;
+  PageDone pageDone_;
+  PrintedPage page_, blank_;
+  std::size_t pageNumber_ = 0;  // of the page under the head, from 0
+  std::size_t handedOn_ = 0;
+  std::size_t skipped_ = 0;
+  bool stopped_ = false;
+  int x_ = 0, y_ = 0;
+  Expect expect_ = Expect::Code;
+  std::size_t columnsLeft_ = 0;  // of the bit image being read
+};

@@ -31,6 +31,7 @@ void RunRender(std::span<const std::string> words) {
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
   int scale = NumberOption(line, "--scale", 1, 1, 16);
+  RefuseInputAsOutput(line.Input, output);
   BuildLayoutTables();
   UseDocument(ReadDocumentInput(line.Input));
   LoadToolFont();
@@ -48,5 +49,7 @@ void RunRender(std::span<const std::string> words) {
     DrawKeyString(KeysOf(State.TextLines[n]));
   }
   int tall = line.Has("--square-pixels") ? scale : RowsPerPixel(scale);
-  if (!WritePicture(Screen(), output, scale, tall)) Fail(BadInput, output + ": cannot be written");
+  std::vector<std::uint8_t> picture = EncodePicture(Screen(), scale, tall);
+  if (picture.empty()) Fail(BadInput, output + ": the picture cannot be made");
+  WriteOutput(output, picture);
 }

@@ -8,6 +8,7 @@
 
 void RunToText(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {});
+  RefuseInputAsOutput(line.Input, line.Value("-o"));
   BuildLayoutTables();
   std::string text = DocumentText(ReadDocumentInput(line.Input));
   WriteOutput(line.Value("-o"), KeysOf(text));

@@ -1,13 +1,10 @@
 #include "tools/zylk3tool/tool_files.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <optional>
 
 #include "platform/dos/file_save.h"
+#include "platform/dos/host_input.h"
 
 void Fail(int code, std::string message) {
   throw ToolFailure{code, std::move(message)};
@@ -22,18 +19,42 @@ void Note(const std::string& text) {
   std::fprintf(stderr, "zylk3tool: %s\n", text.c_str());
 }
 
+void ReadInputPieces(const std::string& path,
+                     const std::function<void(std::span<const std::uint8_t>)>& take) {
+  InputResult read = ReadHostInput(path, MaxInputBytes, take);
+  std::string name = path == "-" ? "standard input" : path;
+  switch (read.Fault) {
+    case InputFault::None:
+      return;
+    case InputFault::CannotOpen:
+      Fail(BadInput, name + ": cannot be read: " + read.Reason);
+    case InputFault::IsDirectory:
+      Fail(BadInput, name + ": is a directory");
+    case InputFault::NotFileOrPipe:
+      Fail(BadInput, name + ": is neither a file nor a pipe");
+    case InputFault::TooLarge:
+      Fail(BadInput, name + ": is larger than 64 MiB, more than any document or print");
+    case InputFault::ReadFailed:
+      Fail(BadInput, name + ": cannot be read: " + read.Reason);
+  }
+}
+
 std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) Fail(BadInput, path + ": is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(BadInput, path + ": cannot be read: " + std::generic_category().message(errno));
-  std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) Fail(BadInput, path + ": cannot be read");
+  std::vector<std::uint8_t> bytes;
+  ReadInputPieces(path, [&](std::span<const std::uint8_t> piece) {
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+  });
   return bytes;
 }
 
+void RefuseInputAsOutput(const std::string& input, const std::string& output) {
+  std::optional<HostFileId> in = HostFileIdOf(input);
+  if (in && in == HostFileIdOf(output))
+    Fail(BadUsage, output + ": is the input file itself; name another output");
+}
+
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty()) {
+  if (path.empty() || path == "-") {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
     return;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,8 +25,19 @@ struct ToolFailure {
 // A line on stderr that does not stop the run.
 void Note(const std::string& text);
 
-// The bytes of a host file, named exactly as given.
+// No input is larger: ten thousand times the largest document, and the damaged files
+// that the salvage reads can be long, but a sparse file of gigabytes is refused at once.
+constexpr std::size_t MaxInputBytes = 64 * 1024 * 1024;
+
+// The bytes of a host file, named exactly as given ("-": standard input), handed on as
+// they are read; only a regular file or a pipe of at most MaxInputBytes is read.
+void ReadInputPieces(const std::string& path,
+                     const std::function<void(std::span<const std::uint8_t>)>& take);
+// The same, all at once.
 std::vector<std::uint8_t> ReadInputFile(const std::string& path);
+// Bad usage when the output names the very file of the input (a link or another name
+// of it too): writing would destroy what is being read.
+void RefuseInputAsOutput(const std::string& input, const std::string& output);
 // The bytes to the file, which they replace only once all of them are written; to
-// standard output when no file is named.
+// standard output when no file is named or the name is "-".
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);

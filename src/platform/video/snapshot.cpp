@@ -1,29 +1,36 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 
-bool WritePicture(const Framebuffer& fb, const std::string& path, int wide, int tall) {
-  if (fb.Width() <= 0 || fb.Height() <= 0 || wide < 1 || tall < 1) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return false;
+namespace {
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePicture(const Framebuffer& fb, int wide, int tall) {
+  std::vector<std::uint8_t> bytes;
+  if (fb.Width() <= 0 || fb.Height() <= 0 || wide < 1 || tall < 1) return bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return false;
+    return bytes;
   }
   auto across = static_cast<std::size_t>(wide), down = static_cast<std::size_t>(tall);
   std::vector<png_byte> row(static_cast<std::size_t>(fb.Width()) * across * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return false;
+    return {};
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &bytes, AppendToVector, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(fb.Width() * wide),
                static_cast<png_uint_32>(fb.Height() * tall), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -43,9 +50,46 @@ bool WritePicture(const Framebuffer& fb, const std::string& path, int wide, int 
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+std::vector<std::uint8_t> EncodeBitmapPicture(std::span<const std::uint8_t> bits, int width,
+                                              int height) {
+  std::vector<std::uint8_t> bytes;
+  auto rowBytes = static_cast<std::size_t>(width + 7) / 8;
+  if (width <= 0 || height <= 0 || bits.size() < rowBytes * static_cast<std::size_t>(height))
+    return bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return bytes;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &bytes, AppendToVector, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, bits.data() + static_cast<std::size_t>(y) * rowBytes);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+bool WritePicture(const Framebuffer& fb, const std::string& path, int wide, int tall) {
+  std::vector<std::uint8_t> bytes = EncodePicture(fb, wide, tall);
+  if (bytes.empty()) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
   // A picture is written only when its last bytes reached the file.
-  bool written = std::fflush(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && written;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  written = std::fflush(file) == 0 && written;
+  return std::fclose(file) == 0 && written;
 }
 
 bool WriteSnapshot(const std::string& path) {

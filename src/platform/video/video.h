@@ -1,7 +1,10 @@
 // The monitor: a window on the desktop, or no window at all (headless).
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class Framebuffer;
 
@@ -26,6 +29,14 @@ union SDL_Event;
 using WindowInput = void (*)(const SDL_Event& event);
 bool PumpWindowEvents(int timeoutMs, WindowInput input);
 
+// A framebuffer as the bytes of a PNG (EGA palette), each of its pixels as `wide` by
+// `tall` pixels; none when it cannot be encoded.
+std::vector<std::uint8_t> EncodePicture(const Framebuffer& picture, int wide, int tall);
+// A black-and-white picture as the bytes of a 1-bit grey PNG: `bits` holds its rows
+// one after the other, (width + 7) / 8 bytes each, bit 7 of a byte the leftmost pixel,
+// 0 black and 1 white; none when it cannot be encoded.
+std::vector<std::uint8_t> EncodeBitmapPicture(std::span<const std::uint8_t> bits, int width,
+                                              int height);
 // Writes a framebuffer as a PNG (EGA palette), each of its pixels as `wide` by `tall`
 // pixels; false when it cannot.
 bool WritePicture(const Framebuffer& picture, const std::string& path, int wide, int tall);

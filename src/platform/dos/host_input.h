@@ -1,0 +1,39 @@
+// Host files read by their host names, a piece at a time and within a bound: the
+// companion tool's inputs, which may be anything a user names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+enum class InputFault {
+  None,
+  CannotOpen,  // no such file, no permission
+  IsDirectory,
+  NotFileOrPipe,  // a device or a socket, which may never end
+  TooLarge,       // more than the bound
+  ReadFailed,
+};
+
+struct InputResult {
+  InputFault Fault = InputFault::None;
+  std::string Reason;  // the system's words for CannotOpen and ReadFailed
+};
+
+// Hands the bytes of the file at `path` ("-": standard input) to `take`, in pieces as
+// they are read. Only a regular file or a pipe (standard input also a terminal) is
+// read, and no more than `limit` bytes: a larger regular file is refused before its
+// first byte, a pipe when it passes the bound.
+InputResult ReadHostInput(const std::string& path, std::size_t limit,
+                          const std::function<void(std::span<const std::uint8_t>)>& take);
+
+// Which file a host path names (device and inode), for telling two names of one file
+// apart; none for "-" and for a path that names nothing yet.
+struct HostFileId {
+  unsigned long long Device, Inode;
+  friend bool operator==(const HostFileId&, const HostFileId&) = default;
+};
+std::optional<HostFileId> HostFileIdOf(const std::string& path);
