@@ -598,6 +598,8 @@ TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
   ASSERT_EQ(page.Height, 3960);
   // The glyphs of D and a after the 13 margin spaces; their top row lands 15 rows in.
   GlyphFontRecords font = BuiltFont();
+  State = {};
+  BuildLayoutTables();
   std::vector<int> glyphs{State.KeyToGlyph['D'], State.KeyToGlyph['a']};
   int shift = 15 - TopPin(font, glyphs), misses = 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i)

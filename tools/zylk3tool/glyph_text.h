@@ -27,8 +27,8 @@ struct TextDocument {
   TextPlace FirstYo;
 };
 
-// Text to document lines; a UTF-8 byte-order mark at the start is skipped. Lines end at LF (a CR
-// before it belongs to the end); every character must be one that a glyph shows. A line of more
-// than 49 characters is a fault unless `wrap`, which breaks it at the last space that leaves at
-// most 49 before it; more than 300 lines is a fault.
+// Text to document lines; a UTF-8 byte-order mark at the start is skipped. Lines end
+// at LF (a CR before it belongs to the end); every character must be one that a glyph
+// shows. A line of more than 49 characters is a fault unless `wrap`, which breaks it
+// at the last space that leaves at most 49 before it; more than 300 lines is a fault.
 TextDocument ReadDocumentText(std::string_view text, bool wrap);

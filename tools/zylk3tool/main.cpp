@@ -19,13 +19,14 @@ constexpr Command Commands[] = {
     {"to-text", "to-text DOC [-o OUT]",
      "Writes the document file DOC as UTF-8 text, one line per document line, each\n"
      "glyph as the character it shows (the cursor mark as U+2581), to OUT or to\n"
-     "standard output.\n",
+     "standard output. A document whose lines end in LF alone is refused as such.\n",
      RunToText},
     {"from-text", "from-text TXT -o DOC [--wrap]",
      "Writes the UTF-8 text TXT as the document file DOC. Every character must be one\n"
      "that a glyph shows (U+2581 is the cursor mark); Ё and ё become Е and е. A line\n"
      "of more than 49 characters is an error unless --wrap breaks it at its last space\n"
-     "that leaves at most 49; so are more than 300 lines.\n",
+     "that leaves at most 49; so are more than 300 lines. A byte-order mark at the\n"
+     "start is skipped.\n",
      RunFromText},
     {"print", "print DOC [-o OUT]",
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
@@ -38,11 +39,17 @@ constexpr Command Commands[] = {
      "as come nearest to 2.4 times that (2 at N = 1, 5 at N = 2, 7 at N = 3).\n"
      "--square-pixels makes each screen pixel N by N pixels instead.\n",
      RunRender},
-    {"preview", "preview STREAM -o OUT.pdf|OUT.png [--paper letter|a4]",
+    {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]",
      "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"
-     "output of print, or a printer-code file): a PDF of all pages, or one PNG a\n"
-     "page at 360 pixels an inch (OUT-1.png, OUT-2.png, ...). Letter paper unless\n"
-     "--paper a4; the form is 11 inches (66 lines) on either.\n",
+     "output of print, a printer-code file, or - for standard input): a PDF of all\n"
+     "pages (-o - writes it to standard output), or one PNG a page at 360 pixels an\n"
+     "inch (OUT-1.png, OUT-2.png, ...). The form is 11 inches (66 lines); each page's\n"
+     "ink goes on a Letter sheet (--paper a4: A4) where an office printer prints all\n"
+     "of it: at least 5 mm in from every edge, moved as little as that takes, the\n"
+     "dots at their true size, made smaller only when the ink itself does not fit.\n"
+     "After N pages (--max-pages, 1000 unless given) the rest is passed over.\n"
+     "To print every F6 and F9 of the editor on the desktop's printer:\n"
+     "  ZYLK3_PRINTER='|zylk3tool preview - -o - | lp' zylk3\n",
      RunPreview},
 };
 
@@ -51,6 +58,9 @@ std::string Overview() {
   for (const Command& command : Commands)
     text += "  zylk3tool " + std::string(command.Usage) + "\n";
   text +=
+      "  zylk3tool --version\n"
+      "A file named - is standard input, or standard output after -o; an output that\n"
+      "would replace its own input is refused, and one is replaced only when complete.\n"
       "Exit codes: 0 done, 1 bad input (the message names file, line and column), 2 bad "
       "usage.\n";
   return text;
