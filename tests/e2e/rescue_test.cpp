@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -93,39 +92,6 @@ TEST(Rescue, GoesHomeWhenTheCurrentDirectoryTakesNothing) {
   EXPECT_EQ(ReadFile(dir + "/home/zylk3.save"), OneX);
 }
 
-// Waits until the program sits in one of the system calls of those numbers: a wait on
-// what takes nothing is write(2) or openat(2) blocking, or a poll(2) beside the wake.
-constexpr std::initializer_list<int> Waiting = {1, 7, 257};
-
-::testing::AssertionResult BlockedIn(const RunningProgram& running,
-                                     std::initializer_list<int> calls = Waiting) {
-  std::string now;
-  auto in = [&] {
-    for (int call : calls)
-      if (now.rfind(std::to_string(call) + " ", 0) == 0) return true;
-    return false;
-  };
-  for (int i = 0; i < 2000 && !in(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    now = ReadFile("/proc/" + std::to_string(running.Pid) + "/syscall");
-  }
-  if (in()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "never waiting: " << now;
-}
-
-// Waits until the program has read that many bytes.
-::testing::AssertionResult HasRead(const RunningProgram& running, long long bytes) {
-  long long read = 0;
-  for (int i = 0; i < 2000 && read < bytes; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::string io = ReadFile("/proc/" + std::to_string(running.Pid) + "/io");
-    std::size_t at = io.find("rchar: ");
-    read = at == std::string::npos ? 0 : std::stoll(io.substr(at + 7));
-  }
-  if (read >= bytes) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "read only " << read << " bytes";
-}
-
 // Terminated, the run ends (and is not left hanging: past the limit it is killed).
 RunResult Terminated(const RunningProgram& running) {
   kill(running.Pid, SIGTERM);
@@ -133,7 +99,7 @@ RunResult Terminated(const RunningProgram& running) {
 }
 
 RunResult TerminatedWaiting(const RunningProgram& running) {
-  EXPECT_TRUE(BlockedIn(running));
+  EXPECT_TRUE(Waiting(running));
   return Terminated(running);
 }
 

@@ -109,6 +109,41 @@ RunResult FinishProgram(const RunningProgram& running, std::chrono::milliseconds
   return FinishProgram(running);
 }
 
+namespace {
+
+// Looks at the running program every 5 ms until `done` says so, for ten seconds at most.
+template <typename Done>
+bool WatchUntil(const RunningProgram& running, const char* file, Done done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done(ReadFile("/proc/" + std::to_string(running.Pid) + "/" + file))) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
+}  // namespace
+
+::testing::AssertionResult Waiting(const RunningProgram& running) {
+  std::string now;
+  bool waiting = WatchUntil(running, "syscall", [&](const std::string& call) {
+    now = call;
+    return call.starts_with("1 ") || call.starts_with("7 ") || call.starts_with("257 ");
+  });
+  if (waiting) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "never waiting: " << now;
+}
+
+::testing::AssertionResult HasRead(const RunningProgram& running, long long bytes) {
+  long long read = 0;
+  bool done = WatchUntil(running, "io", [&](const std::string& io) {
+    std::size_t at = io.find("rchar: ");
+    read = at == std::string::npos ? 0 : std::stoll(io.substr(at + 7));
+    return read >= bytes;
+  });
+  if (done) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "read only " << read << " bytes";
+}
+
 RunResult RunProgram(const RunOptions& options) {
   return FinishProgram(StartProgram(options));
 }

@@ -1,6 +1,8 @@
 // Runs the built program as a user would, headless, and collects what it did.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <map>
 #include <string>
@@ -29,6 +31,12 @@ RunningProgram StartProgram(const RunOptions& options);
 RunResult FinishProgram(const RunningProgram& running);
 // The same for a run that may hang: past `limit` it is killed (exit code 128 + 9).
 RunResult FinishProgram(const RunningProgram& running, std::chrono::milliseconds limit);
+
+// Watching a running program: until it sits waiting on what takes nothing (blocked in
+// write(2) or openat(2), or in a poll(2) beside the wake), or until it has read that
+// many bytes; each gives up after ten seconds.
+::testing::AssertionResult Waiting(const RunningProgram& running);
+::testing::AssertionResult HasRead(const RunningProgram& running, long long bytes);
 
 // The build directory (where zylk3 and zylk3.typ lie), the built zylk3, and a fresh
 // scratch directory.

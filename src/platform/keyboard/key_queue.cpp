@@ -48,11 +48,17 @@ bool KeyWaiting() {
   return breakPairs > 0 || InterruptsWaiting() || !typed.empty();
 }
 
-void ResetKeyQueue() {
+bool ForgetBreak() {
+  bool was = BreakRequested();
   TakeInterrupts();
-  typed.clear();
   breakPairs = 0;
   breakRequested = false;
+  return was;
+}
+
+void ResetKeyQueue() {
+  ForgetBreak();
+  typed.clear();
 }
 
 bool BreakRequested() {

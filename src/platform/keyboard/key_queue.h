@@ -13,5 +13,7 @@ std::optional<KeyPair> TakeBreakKey();
 std::optional<KeyPair> TakeTypedKey();
 bool KeyWaiting();
 
+// Forgets a break request and its pairs, keeping the typed keys; true when there was one.
+bool ForgetBreak();
 // Empties the buffer and forgets any break request.
 void ResetKeyQueue();

@@ -110,6 +110,11 @@ KeyPair BiosReadKey() {
   }
 }
 
+bool TakeBreakRequest() {
+  if (VideoIsWindow()) PumpWindowEvents(0, WindowKeyEvent);
+  return ForgetBreak();
+}
+
 // As DOS reads a line: typed characters are echoed, Backspace takes the last one back,
 // Enter ends the line; what does not fit is neither kept nor shown.
 std::string ConsoleReadLine() {

@@ -36,3 +36,7 @@ bool BreakRequested();
 [[noreturn]] void ActOnBreak();
 // Notes a break request and puts its pair (0, 0) in the buffer.
 void RaiseBreak();
+// For a wait outside the key reads (a printer that takes nothing): takes in the window's
+// events without waiting, and takes back a break request made since, which the waiting
+// operation acts on instead. The typed keys stay in the buffer. True when there was one.
+bool TakeBreakRequest();
