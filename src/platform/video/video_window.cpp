@@ -31,7 +31,16 @@ class WindowVideo : public VideoBackend {
     if (!area.Empty()) Show(surface, area);
   }
 
-  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  // X takes a title in the encoding of the C library's locale, and SDL hands it over as
+  // UTF-8: a UTF-8 locale for that moment alone lets "zylk3 — письмо.zy" through. The
+  // rest of the run keeps the locale it started in, which the input method was opened
+  // in.
+  void SetTitle(const std::string& title) override {
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, locale.c_str());
+  }
 
   bool PumpEvents(int timeoutMs, WindowInput input) override {
     SDL_Event e;
@@ -104,10 +113,6 @@ class WindowVideo : public VideoBackend {
 
 bool InitVideoSubsystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // X takes the window's title in the encoding of the C library's locale, and SDL hands
-  // it over as UTF-8: without this, a title beyond ASCII ("zylk3 — письмо.zy") would
-  // not reach the desktop. The single bytes the program reads classify as in "C".
-  std::setlocale(LC_CTYPE, "C.UTF-8");
   // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
   // would draw the whole window again for every changed cell.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
