@@ -89,6 +89,30 @@ TEST(RedrawCounts, ATypedKeyPutsOneGlyphAndTheCursor) {
   EXPECT_EQ(DrawCounts().PutPixels, 0);
 }
 
+// What the window is sent for a key: the typed cell with the cursor beside it, and the
+// position indicator, each a rectangle of its own, not the box around them all.
+TEST(RedrawCounts, ATypedKeyChangesItsCellTheCursorAndTheIndicatorOnly) {
+  StartMainScreen(Vga16);
+  LoopState loop;
+  BeginEditing(loop);
+  for (char c : std::string("abcdefghij")) RunKey(loop, {0x10, static_cast<std::uint8_t>(c)});
+  RunKey(loop, {28, 13});
+  for (char c : std::string("abc")) RunKey(loop, {0x10, static_cast<std::uint8_t>(c)});
+  ShowPositionIndicator();
+  Screen().TakeDirty();
+  ShowPositionIndicator();
+  RunKey(loop, {0x10, 'x'});
+  ShowPositionIndicator();
+  std::vector<Rect> changed = Screen().TakeDirty();
+  ASSERT_FALSE(changed.empty());
+  // Column 4 of row 2, and the cursor's cell after it.
+  EXPECT_EQ(changed.front(), (Rect{CellX(4), CellY(2), CellX(5) + 13, CellY(2) + 9}));
+  EXPECT_LE(changed.size(), 4u);
+  long area = 0;
+  for (const Rect& r : changed) area += static_cast<long>(r.X2 - r.X1 + 1) * (r.Y2 - r.Y1 + 1);
+  EXPECT_LE(area, 3 * 14 * 10);  // about three cells
+}
+
 TEST(RedrawCounts, MovingWithinThePagePutsOnlyCursorImages) {
   StartMainScreen(Vga16);
   LoopState loop;

@@ -135,6 +135,11 @@ void Line(int x1, int y1, int x2, int y2) {
   // Bresenham's line, both end points drawn.
   Framebuffer& fb = Screen();
   int colour = Graph().Colour;
+  // The line's box is marked once, not each dot as it extends it.
+  int bx1 = std::max(std::min(x1, x2), 0), by1 = std::max(std::min(y1, y2), 0);
+  int bx2 = std::min(std::max(x1, x2), fb.Width() - 1),
+      by2 = std::min(std::max(y1, y2), fb.Height() - 1);
+  if (bx1 <= bx2 && by1 <= by2) fb.Touch(bx1, by1, bx2, by2);
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;

@@ -41,8 +41,8 @@ bool VideoIsWindow() {
 }
 
 void PresentScreen() {
-  Rect changed = Screen().TakeDirty();
-  if (backend && !changed.Empty()) backend->Present(Screen(), changed);
+  std::vector<Rect> changed = Screen().TakeDirty();
+  if (backend && !changed.empty()) backend->Present(Screen(), changed);
 }
 
 void SetWindowTitle(const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
@@ -10,7 +11,8 @@
 class VideoBackend {
  public:
   virtual ~VideoBackend() = default;
-  virtual void Present(const Framebuffer& fb, const Rect& changed) = 0;
+  // Shows the changed rectangles of `fb` (at least one).
+  virtual void Present(const Framebuffer& fb, const std::vector<Rect>& changed) = 0;
   virtual void SetTitle(const std::string& title) = 0;
   // Waits for window events up to timeoutMs (-1: no limit); false without a window.
   virtual bool PumpEvents(int timeoutMs, WindowInput input) = 0;

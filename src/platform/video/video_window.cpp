@@ -22,13 +22,21 @@ class WindowVideo : public VideoBackend {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  void Present(const Framebuffer& fb, const Rect& changed) override {
+  // Each changed rectangle is worked out and sent on its own, all in one update.
+  void Present(const Framebuffer& fb, const std::vector<Rect>& changed) override {
     fb_ = &fb;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (surface->w != windowWidth_ || surface->h != windowHeight_) return Redraw(surface);
-    Rect area = scaling_.WindowRectOf(changed);
-    if (!area.Empty()) Show(surface, area);
+    updates_.clear();
+    for (const Rect& r : changed) {
+      Rect area = scaling_.WindowRectOf(r);
+      if (area.Empty()) continue;
+      Show(surface, area);
+      updates_.push_back({area.X1, area.Y1, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1});
+    }
+    if (!updates_.empty())
+      SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
   }
 
   // X takes a title in the encoding of the C library's locale, and SDL hands it over as
@@ -80,13 +88,13 @@ class WindowVideo : public VideoBackend {
     windowHeight_ = surface->h;
     scaling_.Resize(fb_->Width(), fb_->Height(), surface->w, surface->h);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    Show(surface, scaling_.Picture(), false);
+    Show(surface, scaling_.Picture());
     SDL_UpdateWindowSurface(window_);
   }
 
-  // Only the window pixels of `area` are worked out, and only they go to the display.
-  // A window of 32-bit 0xRRGGBB pixels takes them straight; any other is converted.
-  void Show(SDL_Surface* surface, const Rect& area, bool update = true) {
+  // Works out the window pixels of `area` into the window's surface. A window of 32-bit
+  // 0xRRGGBB pixels takes them straight; any other is converted.
+  void Show(SDL_Surface* surface, const Rect& area) {
     int w = area.X2 - area.X1 + 1, h = area.Y2 - area.Y1 + 1;
     auto* target = static_cast<std::uint8_t*>(surface->pixels) + area.Y1 * surface->pitch +
                    area.X1 * surface->format->BytesPerPixel;
@@ -99,9 +107,6 @@ class WindowVideo : public VideoBackend {
       SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, staging_.data(), w * 4,
                         surface->format->format, target, surface->pitch);
     }
-    if (!update) return;
-    SDL_Rect rect{area.X1, area.Y1, w, h};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
 
   SDL_Window* window_;
@@ -109,6 +114,7 @@ class WindowVideo : public VideoBackend {
   WindowScaling scaling_;
   int windowWidth_ = -1, windowHeight_ = -1;
   std::vector<std::uint32_t> staging_;
+  std::vector<SDL_Rect> updates_;
 };
 
 bool InitVideoSubsystem() {
