@@ -40,18 +40,25 @@ LinkedImage DriverImageFor(int driver) {
   return LinkedImage::EGAVGADriver;
 }
 
-// A glyph's rows are 8 to 16 pixels wide: two overlapping word copies do them without
+// A glyph's rows are 8 to 16 pixels wide: two overlapping word copies do each without
 // a library call.
-void CopyRow(const std::uint8_t* src, std::size_t n, std::uint8_t* dst) {
-  if (n < 8 || n > 16) {
-    std::copy_n(src, n, dst);
-    return;
+void CopyShortRows(const std::uint8_t* src, std::size_t pitch, std::size_t n, int rows,
+                   std::uint8_t* dst, std::size_t stride) {
+  for (; rows > 0; --rows, src += pitch, dst += stride) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, src, 8);
+    std::memcpy(&tail, src + n - 8, 8);
+    std::memcpy(dst, &head, 8);
+    std::memcpy(dst + n - 8, &tail, 8);
   }
-  std::uint64_t head, tail;
-  std::memcpy(&head, src, 8);
-  std::memcpy(&tail, src + n - 8, 8);
-  std::memcpy(dst, &head, 8);
-  std::memcpy(dst + n - 8, &tail, 8);
+}
+
+// Each row of the image combined into the screen's by `combine`.
+template <typename Combine>
+void CombineRows(const std::uint8_t* src, std::size_t pitch, std::size_t n, int rows,
+                 std::uint8_t* dst, std::size_t stride, Combine combine) {
+  for (; rows > 0; --rows, src += pitch, dst += stride)
+    for (std::size_t i = 0; i < n; ++i) dst[i] = combine(dst[i], src[i]);
 }
 
 }  // namespace
@@ -64,11 +71,6 @@ GraphicsState& Graph() {
 std::bitset<LinkedImageCount>& FailingRegistrations() {
   static std::bitset<LinkedImageCount> failing;
   return failing;
-}
-
-GraphicsCounts& DrawCounts() {
-  static GraphicsCounts counts;
-  return counts;
 }
 
 void ResetGraphics() {
@@ -205,28 +207,30 @@ void PutImage(int x, int y, const ImageBuffer& image, PutOp op) {
   int cx1 = std::max(x, 0), cy1 = std::max(y, 0);
   int cx2 = std::min(x + w - 1, fb.Width() - 1), cy2 = std::min(y + h - 1, fb.Height() - 1);
   if (cx1 > cx2 || cy1 > cy2) return;
-  // Every glyph on the page goes through here: the operation is chosen once, and each
-  // row is a plain copy or a plain loop.
-  const auto n = static_cast<std::size_t>(cx2 - cx1 + 1);
-  auto rows = [&](auto putRow) {
-    for (int py = cy1; py <= cy2; ++py)
-      putRow(image.data() + 4 + static_cast<std::size_t>((py - y) * w + (cx1 - x)),
-             fb.Row(py) + cx1);
-  };
+  fb.Touch(cx1, cy1, cx2, cy2);
+  // Every glyph on the page comes through here: the rows are found once and walked, and
+  // the operation is chosen once for all of them.
+  const auto n = static_cast<std::size_t>(cx2 - cx1 + 1), pitch = static_cast<std::size_t>(w),
+             stride = static_cast<std::size_t>(fb.Width());
+  const int rows = cy2 - cy1 + 1;
+  const std::uint8_t* src = image.data() + 4 + static_cast<std::size_t>(cy1 - y) * pitch +
+                            static_cast<std::size_t>(cx1 - x);
+  std::uint8_t* dst = fb.Row(cy1) + cx1;
   switch (op) {
     case CopyPut:
-      rows([n](const std::uint8_t* src, std::uint8_t* dst) { CopyRow(src, n, dst); });
+      if (n >= 8 && n <= 16)
+        CopyShortRows(src, pitch, n, rows, dst, stride);
+      else
+        CombineRows(src, pitch, n, rows, dst, stride,
+                    [](std::uint8_t, std::uint8_t s) { return s; });
       break;
     case XORPut:
-      rows([n](const std::uint8_t* src, std::uint8_t* dst) {
-        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] ^ src[i]);
-      });
+      CombineRows(src, pitch, n, rows, dst, stride,
+                  [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d ^ s); });
       break;
     case OrPut:
-      rows([n](const std::uint8_t* src, std::uint8_t* dst) {
-        for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<std::uint8_t>(dst[i] | src[i]);
-      });
+      CombineRows(src, pitch, n, rows, dst, stride,
+                  [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d | s); });
       break;
   }
-  fb.Touch(cx1, cy1, cx2, cy2);
 }

@@ -22,7 +22,10 @@ struct GraphicsCounts {
   long PutImages = 0;
   long PutPixels = 0;
 };
-GraphicsCounts& DrawCounts();
+inline GraphicsCounts& DrawCounts() {
+  static GraphicsCounts counts;
+  return counts;
+}
 
 // The linked images whose registration fails: none, unless a test says so.
 constexpr std::size_t LinkedImageCount = 7;

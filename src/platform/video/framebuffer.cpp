@@ -75,11 +75,6 @@ std::vector<Rect> Framebuffer::TakeDirty() {
   return taken;
 }
 
-Framebuffer& Screen() {
-  static Framebuffer screen;
-  return screen;
-}
-
 std::uint32_t PaletteRgb(int colours, std::uint8_t colour) {
   static constexpr std::array<std::uint32_t, 16> ega = {
       0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

@@ -58,8 +58,11 @@ class Framebuffer {
   std::vector<Rect> dirty_;  // the one added or grown last, last
 };
 
-// The one screen of the program.
-Framebuffer& Screen();
+// The one screen of the program (inline: every glyph drawn asks for it).
+inline Framebuffer& Screen() {
+  static Framebuffer screen;
+  return screen;
+}
 
 // The RGB of a colour number in a mode of `colours` colours (EGA default palette;
 // white on black in the two-colour modes).
