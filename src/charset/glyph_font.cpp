@@ -76,15 +76,24 @@ std::string AbsoluteName(std::string_view name) {
   return result;
 }
 
-std::string ProgramDirectory(std::string_view program) {
+std::string DirectoryOf(std::string_view name) {
+  return std::string(name.substr(0, name.rfind('\\') + 1));
+}
+
+std::string FontDirectoryOf(std::string_view program) {
   std::string found = FindProgramFile(DosGetEnv("PATH"), program);
   if (found.empty()) return "";
-  std::string absolute = AbsoluteName(found);
-  return absolute.substr(0, absolute.rfind('\\') + 1);
+  std::string directory = DirectoryOf(AbsoluteName(found));
+  // A link to the program from elsewhere (~/bin/zylk3) finds the font beside the
+  // program itself when none lies beside the link.
+  std::string target = DosLinkTarget(found);
+  if (!target.empty() && !DosFileExists(directory + std::string(FontFile)))
+    directory = DirectoryOf(AbsoluteName(target));
+  return directory;
 }
 
 void LoadGlyphFont() {
-  std::string fontDirectory = ProgramDirectory("ZYLK3.EXE");
+  std::string fontDirectory = FontDirectoryOf("ZYLK3.EXE");
   if (fontDirectory.empty()) fontDirectory = AskFontDirectory();
   std::string name = fontDirectory + std::string(FontFile);
 

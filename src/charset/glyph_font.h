@@ -24,9 +24,12 @@ std::string FindProgramFile(std::string_view path, std::string_view program = "Z
 // all in upper case.
 std::string AbsoluteName(std::string_view name);
 
+// The directory part of a name, up to and including its last backslash.
+std::string DirectoryOf(std::string_view name);
 // The directory where that search along PATH finds the program: absolute, ending in
-// a backslash. Empty when the program is not found.
-std::string ProgramDirectory(std::string_view program);
+// a backslash; where the program found is a link and the font is not beside it, the
+// directory of the file the link leads to. Empty when the program is not found.
+std::string FontDirectoryOf(std::string_view program);
 
 // What reading a font file came to: all zero when `font` holds its 96 records.
 struct FontFileRead {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -100,6 +101,47 @@ TEST(FontFile, OfWrongSizesAndModes) {
     if (c.exitCode == 100) {
       EXPECT_EQ(run.Stdout.rfind("Runtime error 100 at ", 0), 0u) << c.name;
     }
+  }
+}
+
+TEST(FontFile, IsFoundBesideALinkToTheProgramOrBesideTheProgramItself) {
+  // ~/bin/zylk3 leads to the program kept with its font in a directory of its own.
+  std::string kept = CopyWithFont(1440), bare = CopyWithFont(-1);
+  struct Case {
+    const char* name;
+    std::string target;
+    long fontBesideLink;  // bytes, none when negative
+    int exitCode;
+  } cases[] = {
+      {"the font beside the program only", kept + "/zylk3", -1, 0},
+      {"the build's own program", ProgramPath(), -1, 0},
+      {"through a second link", "", -1, 0},
+      {"beside the link first, as the search says", kept + "/zylk3", 1439, 100},
+      {"no font on either side", bare + "/zylk3", -1, 1},
+  };
+  for (const Case& c : cases) {
+    std::string bin = ScratchDir(), target = c.target;
+    if (target.empty()) {  // ~/bin/zylk3 -> ~/apps/zylk3 -> the program
+      target = ScratchDir() + "/zylk3";
+      fs::create_symlink(kept + "/zylk3", target);
+    }
+    fs::create_symlink(target, bin + "/zylk3");
+    if (c.fontBesideLink >= 0)
+      WriteFile(bin + "/zylk3.typ", std::string(static_cast<std::size_t>(c.fontBesideLink), '\0'));
+    RunOptions options = Headless(Quit);
+    options.Directory = ScratchDir();
+    options.Env["PATH"] = "/usr/bin:" + bin + ":/bin";
+    options.Program = "/bin/sh";  // started by its name, as a user does
+    options.Args = {"-c", "exec zylk3"};
+    RunResult run = RunProgram(options);
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.name << ": " << run.Stdout << run.Stderr;
+    std::string linkDirectory = "C:" + bin + "\\";  // as the search names it
+    for (char& ch : linkDirectory) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(ch));
+    std::string said = c.exitCode == 1     ? NoFont
+                       : c.exitCode == 100 ? "Runtime error 100 at reading glyph 96 of " +
+                                                 linkDirectory + "zylk3.typ.\r\n"
+                                           : "";
+    EXPECT_EQ(run.Stdout, said) << c.name;
   }
 }
 

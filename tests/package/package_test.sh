@@ -49,6 +49,19 @@ for size in 16 32 48 64 128 256; do
   [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/zylk3.png" ] || fail "no $size-pixel icon"
 done
 
+# The thumbnailer's Exec line, run as a file manager runs it, draws the first page.
+thumbnailer=$root/usr/share/thumbnailers/zylk3.thumbnailer
+grep -q '^TryExec=/usr/bin/zylk3tool$' "$thumbnailer" || fail "the thumbnailer tries no zylk3tool"
+grep -q '^MimeType=application/x-zylk3-document;$' "$thumbnailer" || fail "the thumbnailer draws no documents"
+command=$(sed -n 's/^Exec=//p' "$thumbnailer")
+command=${command/#\/usr\//$root/usr/}
+command=${command/\%s/128}
+command=${command/\%i/$PWD/letter.zy}
+command=${command/\%o/$PWD/letter.png}
+# shellcheck disable=SC2086 # the Exec line is split at its spaces, as the desktop does
+env -i PATH=/usr/bin:/bin $command || fail "the thumbnailer ended with $?"
+file letter.png | grep -q 'PNG image data, 119 x 128,' || fail "the thumbnail is $(file letter.png)"
+
 # Documents are known by their first line, and by their name.
 mkdir -p "$scratch/data"
 cp -r "$root/usr/share/mime" "$scratch/data/mime"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -316,29 +318,33 @@ TEST(ToolPrint, SendsWhatF6Sends) {
 }
 
 TEST(ToolPrint, FindsTheFontBesideItselfAndNowhereElse) {
-  std::string alone = ScratchDir(), beside = ScratchDir(), elsewhere = ScratchDir();
+  std::string alone = ScratchDir(), beside = ScratchDir(), elsewhere = ScratchDir(),
+              links = ScratchDir();
   fs::copy_file(ZYLK3TOOL_BINARY, alone + "/zylk3tool");
   fs::copy_file(ZYLK3TOOL_BINARY, beside + "/zylk3tool");
   fs::copy_file(BuildDir() + "/zylk3.typ", beside + "/zylk3.typ");
+  fs::create_symlink(beside + "/zylk3tool", links + "/zylk3tool");  // ~/bin/zylk3tool
+  fs::create_symlink(alone + "/zylk3tool", links + "/lonely");
   WriteFile(elsewhere + "/doc.zy", EveryGlyph);
   WriteFile(elsewhere + "/zylk3.typ", ReadFile(BuildDir() + "/zylk3.typ"));
   std::string doc = elsewhere + "/doc.zy";
   struct Case {
-    std::string program, directory, path;
+    std::string program, path;  // a program named without a slash is started by its name
     int exitCode;
   } cases[] = {
-      {beside + "/zylk3tool", beside, "/usr/bin:/bin", 0},
-      {beside + "/zylk3tool", elsewhere, "/usr/bin:" + beside, 0},
-      {"/bin/sh", elsewhere, "/usr/bin:" + beside, 0},  // started by its name, as a user does
-      {beside + "/zylk3tool", elsewhere, "/usr/bin:/bin", 1},  // not where the search looks
-      {alone + "/zylk3tool", alone, "/usr/bin:" + beside, 1},  // no font beside this copy
+      {beside + "/zylk3tool", "/usr/bin:/bin", 0},      // by a path
+      {"zylk3tool", "/usr/bin:" + beside, 0},           // along PATH
+      {links + "/zylk3tool", "/usr/bin:/bin", 0},       // through a link
+      {"zylk3tool", "/usr/bin:" + links, 0},            // through a link along PATH
+      {alone + "/zylk3tool", "/usr/bin:" + beside, 1},  // no font beside this copy
+      {"lonely", "/usr/bin:" + links, 1},               // nor beside the copy a link leads to
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"print", doc};
-    if (c.program == "/bin/sh") args = {"-c", "zylk3tool print " + doc};
-    RunResult run = RunProgram(
-        {.Env = {{"PATH", c.path}}, .Directory = c.directory, .Program = c.program, .Args = args});
-    EXPECT_EQ(run.ExitCode, c.exitCode) << c.program << " in " << c.directory << ": " << run.Stderr;
+    RunResult run = RunProgram({.Env = {{"PATH", c.path}},
+                                .Directory = elsewhere,
+                                .Program = "/bin/sh",
+                                .Args = {"-c", "exec " + c.program + " print " + doc}});
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.program << " along " << c.path << ": " << run.Stderr;
     if (c.exitCode == 0) {
       EXPECT_EQ(run.Stdout.size(), 13 + 49 * 16 + 2 + 13 + 47 * 16 + 2 + 13 + 2u);
     } else {
@@ -385,6 +391,94 @@ TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
         if (picture.At(x * c.wide + c.wide - 1, y * c.tall + c.tall - 1) != expected) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << c.wide << " by " << c.tall;
+  }
+}
+
+// The thumbnailer's Exec line as the desktop runs it: split at spaces, its fields filled.
+RunResult Thumbnailer(const std::string& size, const std::string& input,
+                      const std::string& output) {
+  std::string entry = ReadFile(THUMBNAILER_ENTRY);
+  std::size_t exec = entry.find("\nExec=") + 6;
+  std::string line = entry.substr(exec, entry.find('\n', exec) - exec);
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start <= line.size();) {
+    std::size_t end = std::min(line.find(' ', start), line.size());
+    std::string word = line.substr(start, end - start);
+    if (word == "%s") word = size;
+    if (word == "%i") word = input;
+    if (word == "%o") word = output;
+    if (word.starts_with("@ZYLK3_BIN@")) word.replace(0, 11, BuildDir());
+    words.push_back(word);
+    start = end + 1;
+  }
+  return RunProgram({.Program = words[0], .Args = {words.begin() + 1, words.end()}});
+}
+
+TEST(ToolRender, ThumbnailerDrawsTheFirstPageSmall) {
+  std::string dir = ScratchDir();
+  // Forty lines, every other one full and the rest empty; a page shows 32 of them.
+  std::vector<std::vector<int>> lines;
+  for (int n = 1; n <= 40; ++n) lines.push_back(n % 2 ? Glyphs(n, n + 48) : std::vector<int>{});
+  WriteFile(dir + "/forty.zy", DocumentOf(lines));
+  WriteFile(dir + "/page.zy", DocumentOf({lines.begin(), lines.begin() + 32}));
+  WriteFile(dir + "/empty.zy", "ZYLK3\r\n");
+  GlyphFontRecords font = BuiltFont();
+  double ink = 0;  // screen pixels
+  for (std::size_t n = 0; n < 32; ++n)
+    for (int g : lines[n])
+      for (int c = 2; c <= 13; ++c) ink += std::popcount(font[g][static_cast<std::size_t>(c)]);
+
+  // A page of 640 by 32 lines of 9 rows, each row 2.4 times as tall as a pixel is wide.
+  struct Case {
+    std::string size;
+    int width, height;
+  } cases[] = {{"128", 119, 128}, {"256", 237, 256}};
+  for (const Case& c : cases) {
+    std::string png = dir + "/forty-" + c.size + ".png";
+    RunResult run = Thumbnailer(c.size, dir + "/forty.zy", png);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    Picture picture = ReadPng(png);
+    ASSERT_EQ(picture.Width, c.width);
+    ASSERT_EQ(picture.Height, c.height);
+    // Each pixel as grey as the ink beneath it: black ink on white, all of it counted.
+    double darkness = 0;
+    for (std::uint32_t pixel : picture.Pixels) {
+      ASSERT_TRUE(pixel % 0x010101 == 0) << std::hex << pixel << " is not grey";
+      darkness += (255 - (pixel & 0xFF)) / 255.0;
+    }
+    double shrink = 640.0 * 32 * 9 / (c.width * c.height);
+    EXPECT_NEAR(darkness * shrink, ink, ink * 0.03);
+    // Line n's band of the picture: ink across the full lines, white in the empty ones.
+    for (int n = 1; n <= 32; ++n) {
+      int top = c.height * 9 * (n - 1) / 288, bottom = c.height * 9 * n / 288;
+      std::uint32_t darkest = 0xFF;
+      for (int y = top + 1; y < bottom - 1; ++y)
+        for (int x = 0; x < c.width; ++x) darkest = std::min(darkest, picture.At(x, y) & 0xFF);
+      if (n % 2) {
+        EXPECT_LT(darkest, 0x80u) << "line " << n << " at " << c.size;
+      } else {
+        EXPECT_EQ(darkest, 0xFFu) << "line " << n << " at " << c.size;
+      }
+    }
+  }
+  ASSERT_EQ(Thumbnailer("128", dir + "/page.zy", dir + "/page.png").ExitCode, 0);
+  EXPECT_TRUE(ReadFile(dir + "/page.png") == ReadFile(dir + "/forty-128.png"))
+      << "lines past the page are not drawn";
+  ASSERT_EQ(Thumbnailer("128", dir + "/empty.zy", dir + "/empty.png").ExitCode, 0);
+  Picture empty = ReadPng(dir + "/empty.png");
+  EXPECT_EQ(empty.Height, 128) << "an empty document is a whole blank page";
+  EXPECT_EQ(std::count(empty.Pixels.begin(), empty.Pixels.end(), 0xFFFFFFu),
+            static_cast<long>(empty.Pixels.size()));
+
+  for (const auto& [words, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--thumbnail", "8"}, "--thumbnail takes a whole number from 16 to 1024, not 8"},
+           {{"--thumbnail", "128", "--scale", "2"}, "no --scale or --square-pixels"},
+       }) {
+    std::vector<std::string> args{"render", dir + "/page.zy", "-o", dir + "/x.png"};
+    args.insert(args.end(), words.begin(), words.end());
+    RunResult run = Tool(args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Stderr.find(message), std::string::npos) << run.Stderr;
   }
 }
 

@@ -1,5 +1,6 @@
 // render DOC -o PNG [--scale N] [--square-pixels]: the whole document as the VGA screen
-// shows it.
+// shows it; render --thumbnail SIZE DOC -o PNG: its first page, small.
+#include <algorithm>
 #include <cmath>
 
 #include "charset/glyph_images.h"
@@ -11,45 +12,56 @@
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
+#include "tools/zylk3tool/thumbnail.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
 
 namespace {
 
 constexpr int VgaWidth = 640, VgaHeight = 200;
+// The 640x200 screen fills a 4:3 monitor, so its pixel is 2.4 times as tall as it is wide.
+constexpr double PixelShape = 3.0 * VgaWidth / (4.0 * VgaHeight);
+// A thumbnail shows the longer of the editor's pages, however long the document.
+constexpr std::uint16_t ThumbnailLines = 32;
 
-// The 640x200 screen fills a 4:3 monitor, so its pixel is 2.4 times as tall as it is
-// wide: a pixel `scale` picture columns wide is the nearest whole number of rows tall.
+// A pixel `scale` picture columns wide is the nearest whole number of rows tall.
 int RowsPerPixel(int scale) {
-  return static_cast<int>(std::lround(scale * 3.0 * VgaWidth / (4.0 * VgaHeight)));
+  return static_cast<int>(std::lround(scale * PixelShape));
 }
 
 }  // namespace
 
 void RunRender(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o", "--scale"}, {"--square-pixels"});
+  CommandLine line = ReadCommandLine(words, {"-o", "--scale", "--thumbnail"}, {"--square-pixels"});
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
   int scale = NumberOption(line, "--scale", 1, 1, 16);
+  int thumbnail = NumberOption(line, "--thumbnail", 0, 16, 1024);
+  if (thumbnail != 0 && (!line.Value("--scale").empty() || line.Has("--square-pixels")))
+    Fail(BadUsage, "a thumbnail has its own size and shape: no --scale or --square-pixels");
   RefuseInputAsOutput(line.Input, output);
   BuildLayoutTables();
   UseDocument(ReadDocumentInput(line.Input));
   LoadToolFont();
 
   // The glyph images are made on a VGA screen of 16 lines, as at start-up; the
-  // document is then drawn with them on a screen as tall as all of its lines.
+  // document is then drawn with them on a screen as tall as all of its lines (as a
+  // thumbnail, as tall as a page of 32).
   UseAdapterSettings(VGA);
   State.PageLines = 16;
   Screen().Reset(VgaWidth, VgaHeight, 16);
   BuildGlyphImages();
-  Screen().Reset(VgaWidth, State.LineCount * State.CellHeight, 16);
-  for (std::uint16_t n = 1; n <= State.LineCount; ++n) {
+  std::uint16_t lines = thumbnail != 0 ? ThumbnailLines : State.LineCount;
+  Screen().Reset(VgaWidth, lines * State.CellHeight, 16);
+  for (std::uint16_t n = 1; n <= std::min(lines, State.LineCount); ++n) {
     State.ScreenRow = n;
     State.CursorColumn = 1;
     DrawKeyString(KeysOf(State.TextLines[n]));
   }
   int tall = line.Has("--square-pixels") ? scale : RowsPerPixel(scale);
-  std::vector<std::uint8_t> picture = EncodePicture(Screen(), scale, tall);
+  std::vector<std::uint8_t> picture = thumbnail != 0
+                                          ? ThumbnailPicture(Screen(), PixelShape, thumbnail)
+                                          : EncodePicture(Screen(), scale, tall);
   if (picture.empty()) Fail(BadInput, output + ": the picture cannot be made");
   WriteOutput(output, picture);
 }

@@ -7,14 +7,11 @@
 #include "tools/zylk3tool/tool_files.h"
 
 void LoadToolFont() {
-  // The DOS view's search finds this very program under the name ZYLK3TOOL.EXE, in the
-  // current directory or along PATH, so the font is the one installed beside it.
-  std::string directory = ProgramDirectory("ZYLK3TOOL.EXE");
-  if (directory.empty())
-    Fail(BadInput,
-         "cannot find zylk3.typ: run zylk3tool from its own directory or along PATH, "
-         "where zylk3.typ lies beside it");
-  std::string name = directory + std::string(FontFile);
+  // The font installed beside the program's own file, however the program was started:
+  // by a path, along PATH, or through a link.
+  std::string program = DosRunningProgram();
+  if (program.empty()) Fail(BadInput, "cannot find zylk3.typ: the program cannot find itself");
+  std::string name = DirectoryOf(program) + std::string(FontFile);
   std::string shown = HostPathOf(name);
   FontFileRead read = ReadGlyphFontFile(name, State.GlyphFont);
   if (read.OpenError != 0 || read.Error != 0)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/ascii.h"
 #include "platform/dos/dos_host.h"
@@ -14,6 +15,18 @@
 namespace {
 
 DosView* active = nullptr;
+
+// The DOS name of the file at the end of a host path, past every link: C: and
+// backslashes. Empty where the path leads nowhere.
+std::string RealDosName(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  std::string name = std::string("C:") + real;
+  free(real);
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
 
 }  // namespace
 
@@ -47,6 +60,17 @@ char DosCurrentDrive() {
 
 std::string DosCurrentDirectory(char drive) {
   return ActiveDosView().CurrentDirectory(drive);
+}
+
+std::string DosLinkTarget(std::string_view name) {
+  std::string path = HostPathOf(name);
+  struct stat info {};
+  if (path.empty() || lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return "";
+  return RealDosName(path);
+}
+
+std::string DosRunningProgram() {
+  return RealDosName("/proc/self/exe");
 }
 
 bool DosIsDevice(std::string_view name) {

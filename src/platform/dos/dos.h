@@ -24,6 +24,12 @@ char DosCurrentDrive();
 // empty for the root.
 std::string DosCurrentDirectory(char drive);
 
+// Where a link of that name leads, through every link on the way: the absolute DOS name
+// of the file at the end. Empty where the name is no link, or the link leads nowhere.
+std::string DosLinkTarget(std::string_view name);
+// The absolute DOS name of this program's own executable file.
+std::string DosRunningProgram();
+
 // Whether the name is that of something other than a file or a directory: a pipe or
 // a device, which the editor does not read documents from.
 bool DosIsDevice(std::string_view name);

@@ -1,0 +1,13 @@
+// The small picture of a document that a file manager shows in place of its icon.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/video/framebuffer.h"
+
+// The page drawn on `screen` as black ink on white paper, each screen pixel
+// `pixelShape` times as tall as it is wide, made small enough to fit `size` by `size`
+// pixels (the longer side that long), each pixel as grey as the share of ink beneath
+// it. A PNG; none when it cannot be made.
+std::vector<std::uint8_t> ThumbnailPicture(const Framebuffer& screen, double pixelShape, int size);
