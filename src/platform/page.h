@@ -1,0 +1,34 @@
+// The browser edition's page: what its script (web/page_library.js) does for the web
+// backends. Calls marked "waits" let the browser run meanwhile (the program is
+// suspended by Asyncify until the page answers).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The monitor: graphics on (the canvas takes the place of the text screen), a changed
+// rectangle of RGBA pixels (its rows `w` pixels long), graphics off.
+void PageOpenScreen(int width, int height);
+void PagePutPixels(const std::uint32_t* rgba, int x, int y, int w, int h);
+void PageCloseScreen();
+// Writes the screen as a PNG file of that path; 0 when it could not. Waits.
+int PageWriteScreenPicture(const char* path);
+
+// Waits until the page has a key event or timeoutMs have passed (-1: no limit).
+void PageWaitForKeys(int timeoutMs);
+// The next key event as PageKeyEvent packs it, or -1 when there is none.
+int PageTakeKey();
+
+// The bell.
+void PageBeep();
+
+// The browser's clipboard, as UTF-8 text. Reading it waits; it gives a string to
+// free(), or null when the browser refused.
+void PagePutClipboard(const char* text);
+char* PageClipboardText();
+
+// A finished print, as pages of `width` by `height` dots, one byte a dot (nonzero:
+// struck), `height` rows after each other for each page.
+void PageShowPrint(const std::uint8_t* dots, int width, int height, int pages);
+}

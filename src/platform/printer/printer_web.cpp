@@ -1,0 +1,79 @@
+// LPT1 in the browser: the file ZYLK3_PRINTER names in the page's folder (lpt1.prn by
+// default), appended to. A print is held until its end, then stored whole; only a print
+// that reached the browser's storage counts, and it is shown in the page's print view.
+// There are no commands to pipe prints to.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "platform/dos/write_fully.h"
+#include "platform/page.h"
+#include "platform/printer/printer.h"
+#include "platform/settings.h"
+#include "tools/zylk3tool/printer_interpreter.h"
+
+namespace {
+
+// Letter paper, 8.5 inches across.
+constexpr int PaperColumns = DotsPerInch * 17 / 2;
+
+std::vector<std::uint8_t> job;
+
+// The pages of the print, a byte a dot.
+void ShowPrint(std::span<const std::uint8_t> bytes) {
+  PrintedPages printed = InterpretPrinterStream(bytes, PaperColumns);
+  std::size_t pageDots = static_cast<std::size_t>(PaperColumns) * FormRows;
+  std::vector<std::uint8_t> dots(pageDots * printed.Pages.size());
+  for (std::size_t n = 0; n < printed.Pages.size(); ++n)
+    for (PrinterDot dot : printed.Pages[n].Dots)
+      dots[n * pageDots + dot.Y * static_cast<std::size_t>(PaperColumns) + dot.X] = 1;
+  PageShowPrint(dots.data(), PaperColumns, FormRows, static_cast<int>(printed.Pages.size()));
+}
+
+}  // namespace
+
+PrinterDevice::~PrinterDevice() {
+  Close();
+}
+
+PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    failed_ = std::exchange(other.failed_, false);
+    kept_ = std::exchange(other.kept_, nullptr);
+  }
+  return *this;
+}
+
+bool PrinterDevice::Open() {
+  std::string setting = Setting("ZYLK3_PRINTER");
+  if (setting.empty()) setting = "lpt1.prn";
+  if (setting[0] == '|') return false;
+  fd_ = ::open(setting.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
+  if (failed_) return;
+  std::vector<std::uint8_t>& into = kept_ ? *kept_ : job;
+  into.insert(into.end(), bytes.begin(), bytes.end());
+}
+
+// fsync is where the page's folder is stored in the browser's storage.
+bool PrinterDevice::EndJob() {
+  bool ok = !failed_;
+  failed_ = false;
+  if (kept_ || job.empty()) return ok;
+  ok = ok && (fd_ >= 0 || Open()) && WriteFully(fd_, job) && ::fsync(fd_) == 0;
+  if (ok) ShowPrint(job);
+  job.clear();
+  return ok;
+}
+
+void PrinterDevice::Close() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}

@@ -1,0 +1,27 @@
+// No signals reach a page: nothing interrupts a wait, and nothing tells the run to end
+// (closing the tab ends it, after the browser's own question).
+#include "platform/signal_wake.h"
+
+void InstallSignalHandlers() {}
+
+int TerminationSignal() {
+  return 0;
+}
+
+unsigned SignalsSeen() {
+  return 0;
+}
+
+int TakeInterrupts() {
+  return 0;
+}
+
+bool InterruptsWaiting() {
+  return false;
+}
+
+// A {Wait} of a key script has nothing to wait for.
+void WaitForSignal(unsigned) {}
+
+SignalWatcher::SignalWatcher() = default;
+SignalWatcher::~SignalWatcher() = default;

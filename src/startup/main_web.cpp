@@ -1,0 +1,22 @@
+// The browser edition's entry. The page outlives the run: it is told how the run ended,
+// and asks, before the browser leaves it, whether the document holds text.
+#include "output/rescue.h"
+#include "startup/startup.h"
+
+extern "C" {
+
+// Answered by the page's script (web/page_library.js).
+void PageRunEnded(int code);
+
+// Called by the page while the program waits for a key.
+__attribute__((used)) int PageDocumentHoldsText() {
+  return DocumentHoldsText();
+}
+}
+
+// The command line is not read: the program behaves the same with arguments or without.
+int main() {
+  int code = RunProgram();
+  PageRunEnded(code);
+  return code;
+}

@@ -1,0 +1,495 @@
+// The page around the program: the DOS text screen and the monitor, the keyboard, the
+// folder in the browser's storage with its file panel, the print view, and the end.
+// zylk3.js (the program) calls in through Module.page (page_library.js).
+'use strict';
+
+const Folder = '/files';
+const ProgramFolder = '/zylk3';
+const $ = (id) => document.getElementById(id);
+
+// Settings come from the page's address, in the words of the environment variables.
+function SettingsFromAddress() {
+  const address = new URLSearchParams(location.search);
+  const env = {};
+  for (const name of ['adapter', 'keys', 'printer']) {
+    if (address.has(name)) env['ZYLK3_' + name.toUpperCase()] = address.get(name);
+  }
+  // lines=16 or 32 answers the page-size question, which EGA and VGA ask first.
+  const lines = address.get('lines');
+  const adapter = (env.ZYLK3_ADAPTER || 'vga').toLowerCase();
+  if ((lines === '16' || lines === '32') && (adapter === 'ega' || adapter === 'vga')) {
+    env.ZYLK3_KEYS = (lines === '32' ? 'y' : 'n') + (env.ZYLK3_KEYS || '');
+  }
+  return env;
+}
+
+// The DOS text screen: 80 columns by 25 rows, written a byte at a time.
+class TextScreen {
+  constructor(element) {
+    this.element = element;
+    this.clear();
+  }
+
+  clear() {
+    this.rows = Array.from({ length: 25 }, () => []);
+    this.row = 0;
+    this.column = 0;
+    this.show();
+  }
+
+  write(byte) {
+    if (byte === 13) this.column = 0;
+    else if (byte === 10) this.lineFeed();
+    else if (byte === 8) this.column = Math.max(0, this.column - 1);
+    else if (byte === 7) {
+      // In graphics mode the program sounds the bell itself.
+      if (!page.screenOpen) page.beep();
+    }
+    else {
+      if (this.column >= 80) {
+        this.column = 0;
+        this.lineFeed();
+      }
+      this.rows[this.row][this.column++] = String.fromCharCode(byte);
+    }
+    this.showSoon();
+  }
+
+  lineFeed() {
+    if (++this.row < 25) return;
+    this.rows.shift();
+    this.rows.push([]);
+    this.row = 24;
+  }
+
+  showSoon() {
+    if (this.pending) return;
+    this.pending = true;
+    queueMicrotask(() => this.show());
+  }
+
+  show() {
+    this.pending = false;
+    const text = this.rows.map((r) => Array.from(r, (c) => c || ' ').join(''));
+    const line = text[this.row].padEnd(this.column + 1);
+    text[this.row] = line.slice(0, this.column);
+    const after = line.slice(this.column + 1);
+    this.element.textContent = '';
+    this.element.append(text.slice(0, this.row + 1).join('\n'));
+    const cursor = document.createElement('span');
+    cursor.className = 'cursor';
+    cursor.textContent = '_';
+    this.element.append(cursor, after + '\n' + text.slice(this.row + 1).join('\n'));
+  }
+
+  text() {
+    return this.rows.map((r) => Array.from(r, (c) => c || ' ').join('').trimEnd()).join('\n').trimEnd();
+  }
+}
+
+// The DOM's key positions, as the USB usage numbers of the program's key table.
+const KeyPositions = (() => {
+  const table = {
+    Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
+    BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
+    Comma: 54, Period: 55, Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73,
+    Home: 74, PageUp: 75, Delete: 76, End: 77, PageDown: 78, ArrowRight: 79, ArrowLeft: 80,
+    ArrowDown: 81, ArrowUp: 82, NumLock: 83, NumpadDivide: 84, NumpadMultiply: 85,
+    NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, Numpad0: 98, NumpadDecimal: 99,
+    ControlLeft: 224, ShiftLeft: 225, AltLeft: 226, MetaLeft: 227, ControlRight: 228,
+    ShiftRight: 229, AltRight: 230, MetaRight: 231,
+  };
+  for (let i = 0; i < 26; i++) table['Key' + String.fromCharCode(65 + i)] = 4 + i;
+  for (let i = 1; i <= 9; i++) table['Digit' + i] = 29 + i;
+  table.Digit0 = 39;
+  for (let i = 1; i <= 12; i++) table['F' + i] = 57 + i;
+  for (let i = 1; i <= 9; i++) table['Numpad' + i] = 88 + i;
+  return table;
+})();
+
+// What keyboard_web.h unpacks.
+const KeyBits = { Shift: 1 << 16, Ctrl: 1 << 17, Alt: 1 << 18, NumLock: 1 << 19, CapsLock: 1 << 20,
+  AltGraph: 1 << 21, Repeat: 1 << 22, Release: 1 << 23 };
+
+function PackKey(e, release) {
+  const position = KeyPositions[e.code];
+  if (position === undefined) return -1;
+  const c = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
+  let packed = position | ((c >= 32 && c < 127 ? c : 0) << 8);
+  if (e.shiftKey) packed |= KeyBits.Shift;
+  if (e.ctrlKey) packed |= KeyBits.Ctrl;
+  if (e.altKey) packed |= KeyBits.Alt;
+  if (e.getModifierState('NumLock')) packed |= KeyBits.NumLock;
+  if (e.getModifierState('CapsLock')) packed |= KeyBits.CapsLock;
+  if (e.getModifierState('AltGraph')) packed |= KeyBits.AltGraph;
+  if (e.repeat) packed |= KeyBits.Repeat;
+  if (release) packed |= KeyBits.Release;
+  return packed;
+}
+
+const page = {
+  console: new TextScreen($('console')),
+  keys: [],
+  wake: null,         // the program's wait for a key, while it waits
+  running: true,
+  screenOpen: false,
+  messages: [],       // the program's lines on stderr
+  firstQuestionAt: 0, // when the first question showed, in ms after the page was asked for
+
+  // --- the monitor -------------------------------------------------------------
+  openScreen(width, height) {
+    const screen = $('screen');
+    screen.width = width;
+    screen.height = height;
+    this.screenContext = screen.getContext('2d', { willReadFrequently: true });
+    this.screenOpen = true;
+    // As a DOS text screen gives way to graphics mode.
+    $('console').hidden = true;
+    $('display').hidden = false;
+    this.drawSoon();
+  },
+
+  putPixels(rgba, x, y, w, h) {
+    this.screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+    this.drawSoon();
+  },
+
+  closeScreen() {
+    this.screenOpen = false;
+    $('display').hidden = true;
+    $('console').hidden = false;
+    this.console.clear();
+  },
+
+  drawSoon() {
+    if (this.drawing) return;
+    this.drawing = true;
+    requestAnimationFrame(() => {
+      this.drawing = false;
+      this.draw();
+    });
+  },
+
+  // Whole-number scaling first (sharp), then smoothly for what remains, into a 4:3
+  // picture as large as the monitor allows; each row of dots stays the same height.
+  draw() {
+    const screen = $('screen'), display = $('display');
+    const monitor = $('monitor').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const cssWidth = Math.max(1, Math.floor(Math.min(monitor.width, (monitor.height * 4) / 3)));
+    const cssHeight = Math.max(1, Math.floor((cssWidth * 3) / 4));
+    const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
+    if (display.width !== width || display.height !== height) {
+      display.width = width;
+      display.height = height;
+      display.style.width = cssWidth + 'px';
+      display.style.height = cssHeight + 'px';
+    }
+    const kx = Math.max(1, Math.floor(width / screen.width));
+    const ky = Math.max(1, Math.floor(height / screen.height));
+    const scaled = this.scaled || (this.scaled = document.createElement('canvas'));
+    if (scaled.width !== screen.width * kx || scaled.height !== screen.height * ky) {
+      scaled.width = screen.width * kx;
+      scaled.height = screen.height * ky;
+    }
+    const s = scaled.getContext('2d');
+    s.imageSmoothingEnabled = false;
+    s.drawImage(screen, 0, 0, scaled.width, scaled.height);
+    const d = display.getContext('2d');
+    d.imageSmoothingEnabled = true;
+    d.imageSmoothingQuality = 'high';
+    d.drawImage(scaled, 0, 0, width, height);
+  },
+
+  async screenPicture() {
+    if (!this.screenContext) return null;
+    const blob = await new Promise((resolve) => $('screen').toBlob(resolve, 'image/png'));
+    return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
+  },
+
+  // --- the keyboard ------------------------------------------------------------
+  onKey(e, release) {
+    if (!this.running || e.metaKey || (e.target.closest && e.target.closest('button, input, a, label'))) return;
+    if (e.code === 'F11') {
+      // The BIOS read never delivers F11: it is the monitor's.
+      if (!release) this.toggleFullscreen();
+      e.preventDefault();
+      return;
+    }
+    const packed = PackKey(e, release);
+    if (packed < 0) return;
+    e.preventDefault();
+    this.startAudio();
+    // Only Alt's release matters: it ends a number typed on the keypad.
+    if (release && e.code !== 'AltLeft' && e.code !== 'AltRight') return;
+    this.keys.push(packed);
+    this.wakeUp();
+  },
+
+  waitForKeys(timeoutMs, wake) {
+    this.refreshFiles();
+    if (this.keys.length) return wake();
+    this.wake = wake;
+    if (timeoutMs >= 0) setTimeout(() => this.wakeUp(), timeoutMs);
+  },
+
+  wakeUp() {
+    const wake = this.wake;
+    this.wake = null;
+    if (wake) wake();
+  },
+
+  takeKey() {
+    return this.keys.length ? this.keys.shift() : -1;
+  },
+
+  // Waiting for a key with none left to read: the key script (if any) has been typed.
+  idle() {
+    return this.wake !== null && this.keys.length === 0;
+  },
+
+  async toggleFullscreen() {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+      return;
+    }
+    await $('monitor').requestFullscreen().catch(() => {});
+    // In full screen Esc and the browser's other keys can be the editor's.
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+  },
+
+  // --- the speaker -------------------------------------------------------------
+  startAudio() {
+    if (!this.audio && window.AudioContext) this.audio = new AudioContext();
+    if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+  },
+
+  // The PC speaker's bell: about 896 Hz, an eighth of a second, one at a time.
+  beep() {
+    this.beeps = (this.beeps || 0) + 1;
+    const audio = this.audio;
+    if (!audio || audio.state !== 'running' || this.sounding) return;
+    const tone = audio.createOscillator(), level = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 896;
+    level.gain.value = 0.08;
+    tone.connect(level).connect(audio.destination);
+    this.sounding = true;
+    tone.onended = () => { this.sounding = false; };
+    tone.start();
+    tone.stop(audio.currentTime + 0.12);
+  },
+
+  // --- the clipboard -----------------------------------------------------------
+  putClipboard(text) {
+    if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+  },
+
+  async clipboardText() {
+    if (!navigator.clipboard) return null;
+    return navigator.clipboard.readText().catch(() => null);
+  },
+
+  // --- the folder --------------------------------------------------------------
+  fileNames() {
+    return FS.readdir(Folder).filter((name) => !name.startsWith('.'))
+      .filter((name) => FS.isFile(FS.stat(Folder + '/' + name).mode)).sort();
+  },
+
+  refreshFiles() {
+    const list = this.fileNames().map((name) => {
+      const stat = FS.stat(Folder + '/' + name);
+      return { name, size: stat.size, time: +stat.mtime };
+    });
+    const key = JSON.stringify(list);
+    if (key === this.shownFiles) return;
+    this.shownFiles = key;
+    const items = list.map(({ name, size }) => {
+      const item = document.createElement('li');
+      const label = document.createElement('span');
+      label.className = 'name';
+      label.textContent = name;
+      const bytes = document.createElement('span');
+      bytes.className = 'size';
+      bytes.textContent = size + ' B';
+      const get = document.createElement('button');
+      get.type = 'button';
+      get.textContent = '\u2193';
+      get.title = 'Download ' + name;
+      get.onclick = () => this.download(name);
+      const drop = document.createElement('button');
+      drop.type = 'button';
+      drop.textContent = '\u00d7';
+      drop.title = 'Delete ' + name;
+      drop.onclick = () => this.deleteFile(name);
+      item.append(label, bytes, get, drop);
+      return item;
+    });
+    $('file-list').replaceChildren(...items);
+  },
+
+  storeFolder() {
+    return new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
+  },
+
+  async addFiles(files) {
+    for (const file of files) {
+      // A name of this folder: no folders, no hidden files.
+      const name = file.name.replace(/^.*[\\/]/, '');
+      if (!name || name.startsWith('.')) continue;
+      FS.writeFile(Folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
+    }
+    await this.storeFolder();
+    this.refreshFiles();
+    $('monitor').focus();
+  },
+
+  download(name) {
+    const bytes = FS.readFile(Folder + '/' + name);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    $('monitor').focus();
+  },
+
+  async deleteFile(name) {
+    FS.unlink(Folder + '/' + name);
+    await this.storeFolder();
+    this.refreshFiles();
+    $('monitor').focus();
+  },
+
+  // --- the print view ----------------------------------------------------------
+  // Pages of dots, 120 an inch across and 72 down, drawn as round pin strikes at 180
+  // pixels an inch.
+  showPrint(dots, width, height, pages) {
+    const number = $('print-list').children.length + 1;
+    const scale = 1.5, rowPixels = (scale * 120) / 72, radius = (scale * 120) / 72 / 2 + 0.25;
+    for (let n = 0; n < pages; n++) {
+      const canvas = document.createElement('canvas');
+      canvas.width = Math.round(width * scale);
+      canvas.height = Math.round(height * rowPixels);
+      const c = canvas.getContext('2d');
+      c.fillStyle = '#fff';
+      c.fillRect(0, 0, canvas.width, canvas.height);
+      c.fillStyle = '#111';
+      c.beginPath();
+      const start = n * width * height;
+      for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+          if (!dots[start + y * width + x]) continue;
+          const cx = (x + 0.5) * scale, cy = (y + 0.5) * rowPixels;
+          c.moveTo(cx + radius, cy);
+          c.arc(cx, cy, radius, 0, 2 * Math.PI);
+        }
+      }
+      c.fill();
+      const name = `print-${number}-page-${n + 1}.png`;
+      const box = document.createElement('div');
+      box.className = 'print';
+      const label = document.createElement('span');
+      label.textContent = `Print ${number}, page ${n + 1} of ${pages}`;
+      const save = document.createElement('button');
+      save.type = 'button';
+      save.textContent = 'Download PNG';
+      save.onclick = () => canvas.toBlob((blob) => {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+      }, 'image/png');
+      box.append(label, canvas, save);
+      $('print-list').append(box);
+    }
+    $('prints').hidden = false;
+  },
+
+  // --- the end -----------------------------------------------------------------
+  runEnded(code) {
+    this.running = false;
+    const how = {
+      0: 'The program has ended.',
+      255: 'The program was ended by Ctrl+Break.',
+      2: 'The program did not start: its settings are wrong.',
+    }[code] || `The program stopped with run-time error ${code}.`;
+    this.showEnd(how);
+  },
+
+  showEnd(how) {
+    const lines = this.screenOpen ? this.console.text().split('\n').filter(Boolean) : [];
+    $('end-text').textContent = how + ' Your files are kept.';
+    $('end-messages').textContent = lines.slice(-3).concat(this.messages).join('\n');
+    $('ended').hidden = false;
+    $('restart').focus();
+  },
+};
+
+// The program's standard output is the text screen, its standard error the end's notes.
+let errorLine = '';
+var Module = {
+  page,
+  preRun: [() => {
+    Object.assign(ENV, SettingsFromAddress(), { PATH: ProgramFolder, HOME: Folder });
+    // The program's own folder, where the DOS view finds the program and its font.
+    FS.mkdirTree(ProgramFolder);
+    FS.writeFile(ProgramFolder + '/zylk3', '');
+    FS.symlink(ProgramFolder + '/zylk3', '/proc/self/exe');
+    FS.mkdir(Folder);
+    FS.mount(IDBFS, {}, Folder);
+    FS.chdir(Folder);
+    addRunDependency('folder');
+    FS.syncfs(true, () => {
+      page.refreshFiles();
+      removeRunDependency('folder');
+    });
+    FS.init(null, (byte) => {
+      if (byte === null) return;
+      page.console.write(byte);
+      if (byte === 63 && !page.firstQuestionAt) page.firstQuestionAt = performance.now();
+    }, (byte) => {
+      if (byte === null) return;
+      if (byte !== 10) errorLine += String.fromCharCode(byte);
+      else {
+        page.messages.push(errorLine);
+        console.warn(errorLine);
+        errorLine = '';
+      }
+    });
+  }],
+  onAbort: () => {
+    page.running = false;
+    page.showEnd('The program stopped with a fault of its own.');
+  },
+};
+window.zylk = page;
+
+document.addEventListener('keydown', (e) => page.onKey(e, false));
+document.addEventListener('keyup', (e) => page.onKey(e, true));
+window.addEventListener('resize', () => page.screenOpen && page.drawSoon());
+document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+  page.drawSoon();
+});
+// Ctrl+W and closing the tab cannot be kept from the browser: it asks first instead.
+window.addEventListener('beforeunload', (e) => {
+  if (page.running && Module._PageDocumentHoldsText && Module._PageDocumentHoldsText()) {
+    e.preventDefault();
+    e.returnValue = '';
+  }
+});
+$('fullscreen').onclick = () => page.toggleFullscreen();
+$('restart').onclick = () => location.reload();
+$('print-all').onclick = () => window.print();
+$('file-input').onchange = (e) => page.addFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
+document.addEventListener('dragover', (e) => {
+  e.preventDefault();
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+document.addEventListener('drop', (e) => {
+  e.preventDefault();
+  document.body.classList.remove('dropping');
+  page.addFiles(Array.from(e.dataTransfer.files));
+});

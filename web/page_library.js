@@ -1,0 +1,87 @@
+// The calls that the web backends (src/platform/page.h) make into the page: each hands
+// over to the page's own script (page.js, Module.page), in the browser's own terms.
+mergeInto(LibraryManager.library, {
+  PageOpenScreen: function (width, height) {
+    Module.page.openScreen(width, height);
+  },
+
+  PagePutPixels: function (rgba, x, y, w, h) {
+    Module.page.putPixels(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), x, y, w, h);
+  },
+
+  PageCloseScreen: function () {
+    Module.page.closeScreen();
+  },
+
+  PageWriteScreenPicture__deps: ['$FS'],
+  PageWriteScreenPicture: function (path) {
+    var name = UTF8ToString(path);
+    return Asyncify.handleAsync(async function () {
+      var bytes = await Module.page.screenPicture();
+      if (!bytes) return 0;
+      try {
+        FS.writeFile(name, bytes);
+      } catch (e) {
+        return 0;
+      }
+      return 1;
+    });
+  },
+
+  PageWaitForKeys: function (timeoutMs) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module.page.waitForKeys(timeoutMs, function () { wakeUp(0); });
+    });
+  },
+
+  PageTakeKey: function () {
+    return Module.page.takeKey();
+  },
+
+  PageBeep: function () {
+    Module.page.beep();
+  },
+
+  PagePutClipboard: function (text) {
+    Module.page.putClipboard(UTF8ToString(text));
+  },
+
+  PageClipboardText: function () {
+    return Asyncify.handleAsync(async function () {
+      var text = await Module.page.clipboardText();
+      if (text === null) return 0;
+      var size = lengthBytesUTF8(text) + 1;
+      var copy = _malloc(size);
+      stringToUTF8(text, copy, size);
+      return copy;
+    });
+  },
+
+  PageShowPrint: function (dots, width, height, pages) {
+    Module.page.showPrint(HEAPU8.slice(dots, dots + width * height * pages), width, height, pages);
+  },
+
+  PageRunEnded: function (code) {
+    Module.page.runEnded(code);
+  },
+
+  // fsync stores the file's folder in the browser's storage, and says so only when it
+  // got there: emscripten's own passes a failure on as success.
+  fd_sync__deps: ['$FS'],
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      return e.errno;
+    }
+    var mount = stream.node.mount;
+    if (!mount.type.syncfs) return 0;
+    return Asyncify.handleSleep(function (wakeUp) {
+      mount.type.syncfs(mount, false, function (error) {
+        wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
+      });
+    });
+  },
+});
