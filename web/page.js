@@ -38,6 +38,7 @@ class TextScreen {
   }
 
   write(byte) {
+    if (!$('display').hidden && byte !== 7) page.graphicsText += String.fromCharCode(byte);
     if (byte === 13) this.column = 0;
     else if (byte === 10) this.lineFeed();
     else if (byte === 8) this.column = Math.max(0, this.column - 1);
@@ -134,6 +135,7 @@ const page = {
   running: true,
   screenOpen: false,
   messages: [],       // the program's lines on stderr
+  graphicsText: '',   // what it wrote on the console while the canvas was shown
   firstQuestionAt: 0, // when the first question showed, in ms after the page was asked for
 
   // --- the monitor -------------------------------------------------------------
@@ -154,11 +156,18 @@ const page = {
     this.drawSoon();
   },
 
+  // Graphics off: the text screen comes back when the program ends of its own accord
+  // (after graphics there is only the end); the platform's own shutdown takes the
+  // window away too, but ended by a break or an error stop the last screen stays.
   closeScreen() {
     this.screenOpen = false;
+  },
+
+  showTextScreen() {
     $('display').hidden = true;
     $('console').hidden = false;
     this.console.clear();
+    this.graphicsText = '';
   },
 
   drawSoon() {
@@ -409,6 +418,8 @@ const page = {
   // --- the end -----------------------------------------------------------------
   runEnded(code) {
     this.running = false;
+    this.refreshFiles();
+    if (code === 0 && !this.screenOpen) this.showTextScreen();
     const how = {
       0: 'The program has ended.',
       255: 'The program was ended by Ctrl+Break.',
@@ -418,9 +429,9 @@ const page = {
   },
 
   showEnd(how) {
-    const lines = this.screenOpen ? this.console.text().split('\n').filter(Boolean) : [];
+    const lines = this.graphicsText.split(/\r?\n/).filter((line) => line.trim());
     $('end-text').textContent = how + ' Your files are kept.';
-    $('end-messages').textContent = lines.slice(-3).concat(this.messages).join('\n');
+    $('end-messages').textContent = lines.concat(this.messages).join('\n');
     $('ended').hidden = false;
     $('restart').focus();
   },

@@ -1,0 +1,195 @@
+// The browser edition in headless Chromium, against the native program run headless
+// with the same keys: the same pixels, the same saved bytes, the same printer bytes.
+// ZYLK3_WEB_BUILD is build-web/, ZYLK3_NATIVE the native zylk3 (its font beside it).
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { chromium } from 'playwright-core';
+
+import { StartPageServer } from './page_server.mjs';
+
+const WebBuild = process.env.ZYLK3_WEB_BUILD;
+const Native = process.env.ZYLK3_NATIVE;
+const Chromium = process.env.ZYLK3_CHROMIUM || '/usr/bin/chromium';
+
+let server, browser;
+const scratch = [];
+
+before(async () => {
+  server = await StartPageServer(WebBuild);
+  const asRoot = process.getuid && process.getuid() === 0;
+  browser = await chromium.launch({ executablePath: Chromium, args: asRoot ? ['--no-sandbox'] : [] });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  await Promise.all(scratch.map((dir) => rm(dir, { recursive: true, force: true })));
+});
+
+// The native program, headless, in a folder of its own holding `files`: what it left
+// there, and its screen when the script ran out.
+async function RunNative(keys, { adapter = 'vga', files = {} } = {}) {
+  const dir = await mkdtemp(join(tmpdir(), 'zylk3-web-'));
+  scratch.push(dir);
+  for (const [name, bytes] of Object.entries(files)) await writeFile(join(dir, name), bytes);
+  const env = { PATH: dirname(Native), HOME: dir, ZYLK3_VIDEO: 'headless', ZYLK3_ADAPTER: adapter,
+    ZYLK3_KEYS: keys, ZYLK3_SNAPSHOT: join(dir, 'screen.png') };
+  const code = await new Promise((resolve) => {
+    execFile(Native, [], { cwd: dir, env }, (error) => resolve(error ? error.code : 0));
+  });
+  assert.equal(code, 124, `the native run of ${keys} ends when its keys run out`);
+  return { read: (name) => readFile(join(dir, name)), screen: await readFile(join(dir, 'screen.png')) };
+}
+
+// A page of its own (its own storage), with the address's settings; ready when the
+// program waits for a key that nobody has typed yet.
+async function OpenPage(settings = {}, context) {
+  context = context || (await browser.newContext({ viewport: { width: 1000, height: 700 }, acceptDownloads: true }));
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(server.url + '?' + new URLSearchParams(settings));
+  await Idle(page);
+  return page;
+}
+
+// Waiting for a key with the keys given so far all read, or ended.
+function Idle(page) {
+  return page.waitForFunction(() => window.zylk && (zylk.idle() || !zylk.running), null, { timeout: 10000 });
+}
+
+async function Press(page, ...keys) {
+  for (const key of keys) {
+    if (key.length === 1) await page.keyboard.type(key);
+    else await page.keyboard.press(key);
+  }
+  await Idle(page);
+}
+
+// The screen canvas against a PNG: how many pixels differ (-1 for another size).
+function PixelsDiffering(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const screen = document.getElementById('screen');
+    if (picture.width !== screen.width || picture.height !== screen.height) return -1;
+    const canvas = new OffscreenCanvas(picture.width, picture.height);
+    const c = canvas.getContext('2d');
+    c.drawImage(picture, 0, 0);
+    const want = c.getImageData(0, 0, picture.width, picture.height).data;
+    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let differing = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) differing++;
+    }
+    return differing;
+  }, png.toString('base64'));
+}
+
+function FolderFile(page, name) {
+  return page.evaluate((n) => Array.from(FS.readFile('/files/' + n)), name).then((b) => Buffer.from(b));
+}
+
+// A typed line: the page's real keys, against the native script's named keys.
+const Typed = { keys: ['H', 'e', 'l', 'l', 'o', ',', ' ', 'S', 'h', 'i', 'f', 't', '!'], script: 'Hello, Shift!' };
+
+describe('the page', { concurrency: 4 }, () => {
+  const screens = [
+    { name: 'the title screen', keys: 'n' },
+    { name: 'the main screen', keys: 'n{Enter}' },
+    { name: 'a typed line', keys: 'n{Enter}', typed: Typed },
+    { name: 'a line typed in insert mode', keys: 'n{Enter}abc{Home}{Ins}', typed: Typed },
+    { name: 'the quit question', keys: 'n{Enter}q{Esc}' },
+    { name: '32 lines', keys: 'y{Enter}{PgDn}long page' },
+    { name: 'EGA', adapter: 'ega', keys: 'n{Enter}ega {F3}up' },
+    { name: 'CGA', adapter: 'cga', keys: '{Enter}cga{Ins}{Left}{Left}x' },
+  ];
+  for (const { name, keys, adapter = 'vga', typed } of screens) {
+    test(`${name} shows the native pixels`, async () => {
+      const native = await RunNative(keys + (typed ? typed.script : ''), { adapter });
+      const page = await OpenPage({ adapter, keys });
+      if (typed) await Press(page, ...typed.keys);
+      assert.equal(await PixelsDiffering(page, native.screen), 0);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  test('lines=32 answers the page-size question', async () => {
+    const native = await RunNative('y{Enter}');
+    const page = await OpenPage({ lines: '32', keys: '{Enter}' });
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
+  test('the text phase shows the question on the text screen and takes its answer', async () => {
+    const page = await OpenPage({ adapter: 'ega' });
+    const text = await page.evaluate(() => zylk.console.text());
+    assert.match(text, /^Your graphics system has been detected as EGA color\.\nDefault page size is 16 lines\. Do you wish 32 lines \(Y\/N\) \[N\] \?$/);
+    assert.ok(await page.isHidden('#display'));
+    await Press(page, 'y');
+    assert.ok(await page.isVisible('#display'));
+    assert.deepEqual(await page.evaluate(() => { const s = document.getElementById('screen'); return [s.width, s.height]; }), [640, 350]);
+  });
+
+  test('a document dropped on the page is retrieved with F8, and F7 saves the bytes a native save does', async () => {
+    const made = await RunNative('n{Enter}Dear friend,{Enter}a letter.{F7}nletter.zy{Enter} ');
+    const letter = await made.read('letter.zy');
+    const native = await RunNative('n{Enter}{F8}LETTER.ZY{Enter}{Down}!{F7}nagain.zy{Enter} ', { files: { 'letter.zy': letter } });
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    await page.evaluate((bytes) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], 'letter.zy'));
+      document.getElementById('side').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+    }, Array.from(letter));
+    await page.waitForSelector('#file-list li:has-text("letter.zy")');
+    await Press(page, 'F8', ...'LETTER.ZY', 'Enter', 'ArrowDown', '!', 'F7', 'n', ...'again.zy', 'Enter', ' ');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+
+    const download = page.waitForEvent('download');
+    await page.click('#file-list li:has-text("again.zy") button[title^="Download"]');
+    const saved = await readFile(await (await download).path());
+    assert.deepEqual(saved, await native.read('again.zy'));
+
+    // The folder is in the browser's storage: a reload finds it as it was.
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FolderFile(page, 'again.zy'), saved);
+    assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['again.zy', 'letter.zy']);
+  });
+
+  test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {
+    const keys = 'n{Enter}Printed{Enter}page{F6}';
+    const native = await RunNative(keys);
+    const page = await OpenPage({ keys });
+    assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
+    assert.equal(await page.locator('#print-list canvas').count(), 1);
+    // Struck dots where the first line prints, 13 spaces (of 12 dots) in; none above it.
+    const inked = await page.evaluate(() => {
+      const canvas = document.querySelector('#print-list canvas');
+      const c = canvas.getContext('2d');
+      const dark = (x, y, w, h) => c.getImageData(x, y, w, h).data.filter((v, i) => i % 4 === 0 && v < 128).length;
+      const left = Math.round(13 * 12 * 1.5);
+      return { line: dark(left, 0, 400, 20), margin: dark(0, 0, left - 2, 40) };
+    });
+    assert.ok(inked.line > 50, `the first line is inked (${inked.line})`);
+    assert.equal(inked.margin, 0);
+  });
+
+  test('the end keeps the last screen, says how the run ended and keeps the files', async () => {
+    const quit = await OpenPage({ keys: 'n{Enter}{F7}nkept.zy{Enter} {Esc}y' });
+    await quit.waitForSelector('#ended:not([hidden])');
+    assert.match(await quit.textContent('#end-text'), /has ended/);
+    assert.ok(await quit.isVisible('#console'));
+
+    const broken = await OpenPage({ keys: 'n{Enter}text{Ctrl+Break}{F4}y' });
+    await broken.waitForSelector('#ended:not([hidden])');
+    assert.match(await broken.textContent('#end-text'), /Ctrl\+Break/);
+    assert.match(await broken.textContent('#end-messages'), /\^C[\s\S]*zylk3\.save/);
+    assert.ok(await broken.isVisible('#display'));
+    assert.ok((await FolderFile(broken, 'zylk3.save')).length > 0);
+  });
+});
