@@ -3,7 +3,7 @@
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test test-sanitize fuzz bench package
+.PHONY: all deps build web run test test-sanitize fuzz bench package
 
 all: build
 
@@ -14,10 +14,17 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)
 
+# The browser edition in build-web/: a static folder (index.html, zylk3.js, zylk3.wasm).
+# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
+web: deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build build-web
+
 run: build
 	cd $(BUILD) && ./zylk3
 
-test: build
+# The browser tests (in ctest) drive build-web/ in Chromium.
+test: build web
 	cd $(BUILD) && ctest --output-on-failure
 
 # The whole test suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
