@@ -455,7 +455,8 @@ var Module = {
       page.refreshFiles();
       removeRunDependency('folder');
     });
-    FS.init(null, (byte) => {
+    // No terminal on standard input: the page's keys come through the keyboard.
+    FS.init(() => null, (byte) => {
       if (byte === null) return;
       page.console.write(byte);
       if (byte === 63 && !page.firstQuestionAt) page.firstQuestionAt = performance.now();

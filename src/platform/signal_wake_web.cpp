@@ -20,6 +20,13 @@ bool InterruptsWaiting() {
   return false;
 }
 
+// No descriptor: poll() passes over a negative one.
+int WakeDescriptor() {
+  return -1;
+}
+
+void DrainWake() {}
+
 // A {Wait} of a key script has nothing to wait for.
 void WaitForSignal(unsigned) {}
 

@@ -14,9 +14,9 @@ __attribute__((used)) int PageDocumentHoldsText() {
 }
 }
 
-// The command line is not read: the program behaves the same with arguments or without.
+// A page has no command line: the run starts without a document.
 int main() {
-  int code = RunProgram();
+  int code = RunProgram("");
   PageRunEnded(code);
   return code;
 }

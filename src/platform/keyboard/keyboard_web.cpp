@@ -97,6 +97,9 @@ void PumpPageKeys(int timeoutMs) {
   for (int packed; (packed = PageTakeKey()) >= 0;) PageKeyEvent(packed);
 }
 
+// The page's keys come through PumpPageKeys: no SDL event ever reaches here.
+void WindowKeyEvent(const SDL_Event&) {}
+
 // The browser gives the layout's character with the key itself: nothing ever waits.
 bool WindowTextPending() {
   return false;

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/console.h"
+#include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard_web.h"
-#include "platform/terminal.h"
+#include "platform/keyboard/terminal.h"
 
 namespace {
 
