@@ -371,9 +371,10 @@ const page = {
   },
 
   // --- the print view ----------------------------------------------------------
-  // Pages of dots, 120 an inch across and 72 down, drawn as round pin strikes at 180
-  // pixels an inch.
+  // Pages of dots, 120 an inch across and 72 down, a bit a dot, drawn as round pin
+  // strikes at 180 pixels an inch.
   showPrint(dots, width, height, pages) {
+    const rowBytes = (width + 7) >> 3;
     const number = $('print-list').children.length + 1;
     const scale = 1.5, rowPixels = (scale * 120) / 72, radius = (scale * 120) / 72 / 2 + 0.25;
     for (let n = 0; n < pages; n++) {
@@ -385,10 +386,10 @@ const page = {
       c.fillRect(0, 0, canvas.width, canvas.height);
       c.fillStyle = '#111';
       c.beginPath();
-      const start = n * width * height;
       for (let y = 0; y < height; y++) {
+        const row = (n * height + y) * rowBytes;
         for (let x = 0; x < width; x++) {
-          if (!dots[start + y * width + x]) continue;
+          if (!(dots[row + (x >> 3)] & (0x80 >> (x & 7)))) continue;
           const cx = (x + 0.5) * scale, cy = (y + 0.5) * rowPixels;
           c.moveTo(cx + radius, cy);
           c.arc(cx, cy, radius, 0, 2 * Math.PI);

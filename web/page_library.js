@@ -13,6 +13,10 @@ mergeInto(LibraryManager.library, {
     Module.page.closeScreen();
   },
 
+  PageSetTitle: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
   PageWriteScreenPicture__deps: ['$FS'],
   PageWriteScreenPicture: function (path) {
     var name = UTF8ToString(path);
@@ -58,7 +62,8 @@ mergeInto(LibraryManager.library, {
   },
 
   PageShowPrint: function (dots, width, height, pages) {
-    Module.page.showPrint(HEAPU8.slice(dots, dots + width * height * pages), width, height, pages);
+    var rowBytes = (width + 7) >> 3;
+    Module.page.showPrint(HEAPU8.slice(dots, dots + rowBytes * height * pages), width, height, pages);
   },
 
   PageRunEnded: function (code) {

@@ -12,6 +12,8 @@ extern "C" {
 void PageOpenScreen(int width, int height);
 void PagePutPixels(const std::uint32_t* rgba, int x, int y, int w, int h);
 void PageCloseScreen();
+// The window's title, in UTF-8: the page's.
+void PageSetTitle(const char* title);
 // Writes the screen as a PNG file of that path; 0 when it could not. Waits.
 int PageWriteScreenPicture(const char* path);
 
@@ -28,7 +30,8 @@ void PageBeep();
 void PagePutClipboard(const char* text);
 char* PageClipboardText();
 
-// A finished print, as pages of `width` by `height` dots, one byte a dot (nonzero:
-// struck), `height` rows after each other for each page.
+// A finished print, as pages of `width` by `height` dots: rows of (width + 7) / 8
+// bytes, bit 7 of a byte the leftmost dot, a set bit a struck dot; `height` rows after
+// each other for each page.
 void PageShowPrint(const std::uint8_t* dots, int width, int height, int pages);
 }

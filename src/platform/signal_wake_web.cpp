@@ -29,6 +29,3 @@ void DrainWake() {}
 
 // A {Wait} of a key script has nothing to wait for.
 void WaitForSignal(unsigned) {}
-
-SignalWatcher::SignalWatcher() = default;
-SignalWatcher::~SignalWatcher() = default;

@@ -15,20 +15,26 @@
 
 namespace {
 
-// Letter paper, 8.5 inches across.
+// Letter paper, 8.5 inches across; a print of the whole document is 6 pages.
 constexpr int PaperColumns = DotsPerInch * 17 / 2;
+constexpr std::size_t MostPages = 100;
 
 std::vector<std::uint8_t> job;
 
-// The pages of the print, a byte a dot.
+// The pages of the print, a bit a dot as PrintedPage keeps them, one after the other.
 void ShowPrint(std::span<const std::uint8_t> bytes) {
-  PrintedPages printed = InterpretPrinterStream(bytes, PaperColumns);
-  std::size_t pageDots = static_cast<std::size_t>(PaperColumns) * FormRows;
-  std::vector<std::uint8_t> dots(pageDots * printed.Pages.size());
-  for (std::size_t n = 0; n < printed.Pages.size(); ++n)
-    for (PrinterDot dot : printed.Pages[n].Dots)
-      dots[n * pageDots + dot.Y * static_cast<std::size_t>(PaperColumns) + dot.X] = 1;
-  PageShowPrint(dots.data(), PaperColumns, FormRows, static_cast<int>(printed.Pages.size()));
+  std::vector<std::uint8_t> bits;
+  int pages = 0;
+  PrinterInterpreter printer(PaperColumns, MostPages, [&](const PrintedPage& page) {
+    for (int y = 0; y < FormRows; ++y) {
+      std::span<const std::uint8_t> row = page.Row(y);
+      bits.insert(bits.end(), row.begin(), row.end());
+    }
+    ++pages;
+  });
+  printer.Feed(bytes);
+  printer.Finish();
+  PageShowPrint(bits.data(), PaperColumns, FormRows, pages);
 }
 
 }  // namespace
@@ -41,6 +47,7 @@ PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
+    child_ = std::exchange(other.child_, -1);  // never a command here
     failed_ = std::exchange(other.failed_, false);
     kept_ = std::exchange(other.kept_, nullptr);
   }

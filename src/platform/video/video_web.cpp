@@ -26,6 +26,8 @@ class PageVideo : public VideoBackend {
     PagePutPixels(rgba_.data(), changed.X1, changed.Y1, w, h);
   }
 
+  void SetTitle(const std::string& title) override { PageSetTitle(title.c_str()); }
+
   // The page's keys are its own events, not the SDL ones that `input` takes.
   bool PumpEvents(int timeoutMs, WindowInput) override {
     PumpPageKeys(timeoutMs);
