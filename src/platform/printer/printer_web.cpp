@@ -1,5 +1,5 @@
 // LPT1 in the browser: the file ZYLK3_PRINTER names in the page's folder (lpt1.prn by
-// default), appended to. A print is held until its end, then stored whole; only a print
+// default), appended to. A print is gathered until its end, then stored whole; only a print
 // that reached the browser's storage counts, and it is shown in the page's print view.
 // There are no commands to pipe prints to.
 #include <fcntl.h>
@@ -18,8 +18,6 @@ namespace {
 // Letter paper, 8.5 inches across; a print of the whole document is 6 pages.
 constexpr int PaperColumns = DotsPerInch * 17 / 2;
 constexpr std::size_t MostPages = 100;
-
-std::vector<std::uint8_t> job;
 
 // The pages of the print, a bit a dot as PrintedPage keeps them, one after the other.
 void ShowPrint(std::span<const std::uint8_t> bytes) {
@@ -64,7 +62,7 @@ bool PrinterDevice::Open() {
 
 void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
   if (failed_) return;
-  std::vector<std::uint8_t>& into = kept_ ? *kept_ : job;
+  std::vector<std::uint8_t>& into = kept_ ? *kept_ : line_;
   into.insert(into.end(), bytes.begin(), bytes.end());
 }
 
@@ -72,10 +70,10 @@ void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
 bool PrinterDevice::EndJob() {
   bool ok = !failed_;
   failed_ = false;
-  if (kept_ || job.empty()) return ok;
-  ok = ok && (fd_ >= 0 || Open()) && WriteFully(fd_, job) && ::fsync(fd_) == 0;
-  if (ok) ShowPrint(job);
-  job.clear();
+  if (kept_ || line_.empty()) return ok;
+  ok = ok && (fd_ >= 0 || Open()) && WriteFully(fd_, line_) && ::fsync(fd_) == 0;
+  if (ok) ShowPrint(line_);
+  line_.clear();
   return ok;
 }
 
