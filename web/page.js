@@ -38,6 +38,7 @@ class TextScreen {
   }
 
   write(byte) {
+    page.output += String.fromCharCode(byte);
     if (!$('display').hidden && byte !== 7) page.graphicsText += String.fromCharCode(byte);
     if (byte === 13) this.column = 0;
     else if (byte === 10) this.lineFeed();
@@ -135,6 +136,7 @@ const page = {
   running: true,
   screenOpen: false,
   messages: [],       // the program's lines on stderr
+  output: '',         // all it wrote on the console
   graphicsText: '',   // what it wrote on the console while the canvas was shown
   firstQuestionAt: 0, // when the first question showed, in ms after the page was asked for
 
@@ -421,11 +423,14 @@ const page = {
     this.running = false;
     this.refreshFiles();
     if (code === 0 && !this.screenOpen) this.showTextScreen();
-    const how = {
-      0: 'The program has ended.',
-      255: 'The program was ended by Ctrl+Break.',
-      2: 'The program did not start: its settings are wrong.',
-    }[code] || `The program stopped with run-time error ${code}.`;
+    // A run-time error stop says its number on the screen; 1 and 2 are otherwise the
+    // start-up's own aborts, as the exit codes of the desktop's program.
+    const stopped = /Runtime error \d+/.test(this.output);
+    let how = `The program stopped with run-time error ${code}.`;
+    if (code === 0) how = 'The program has ended.';
+    else if (code === 255) how = 'The program was ended by Ctrl+Break.';
+    else if (code === 1 && !stopped) how = 'The program could not start.';
+    else if (code === 2 && !stopped) how = 'The program did not start: its key script is wrong.';
     this.showEnd(how);
   },
 

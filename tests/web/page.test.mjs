@@ -3,7 +3,7 @@
 // ZYLK3_WEB_BUILD is build-web/, ZYLK3_NATIVE the native zylk3 (its font beside it).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -32,10 +32,12 @@ after(async () => {
 
 // The native program, headless, in a folder of its own holding `files`: what it left
 // there, and its screen when the script ran out.
-async function RunNative(keys, { adapter = 'vga', files = {} } = {}) {
+// `links` are names that lead elsewhere.
+async function RunNative(keys, { adapter = 'vga', files = {}, links = {} } = {}) {
   const dir = await mkdtemp(join(tmpdir(), 'zylk3-web-'));
   scratch.push(dir);
   for (const [name, bytes] of Object.entries(files)) await writeFile(join(dir, name), bytes);
+  for (const [name, target] of Object.entries(links)) await symlink(target, join(dir, name));
   const env = { PATH: dirname(Native), HOME: dir, ZYLK3_VIDEO: 'headless', ZYLK3_ADAPTER: adapter,
     ZYLK3_KEYS: keys, ZYLK3_SNAPSHOT: join(dir, 'screen.png') };
   const code = await new Promise((resolve) => {
@@ -161,6 +163,16 @@ describe('the page', { concurrency: 4 }, () => {
     assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['again.zy', 'letter.zy']);
   });
 
+  test('a save that the browser\'s storage refuses is not saved', async () => {
+    // The native program cannot save into a full disk either.
+    const keys = 'n{Enter}lost{F7}nfull{Enter}';
+    const native = await RunNative(keys, { links: { full: '/dev/full' } });
+    const page = await OpenPage({ keys: 'n{Enter}lost' });
+    await page.evaluate(() => { IDBFS.syncfs = (mount, populate, done) => done(new Error('quota')); });
+    await Press(page, 'F7', 'n', ...'full', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
   test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {
     const keys = 'n{Enter}Printed{Enter}page{F6}';
     const native = await RunNative(keys);
@@ -191,5 +203,10 @@ describe('the page', { concurrency: 4 }, () => {
     assert.match(await broken.textContent('#end-messages'), /\^C[\s\S]*zylk3\.save/);
     assert.ok(await broken.isVisible('#display'));
     assert.ok((await FolderFile(broken, 'zylk3.save')).length > 0);
+
+    const aborted = await OpenPage({ adapter: 'none' });
+    await aborted.waitForSelector('#ended:not([hidden])');
+    assert.match(await aborted.textContent('#end-text'), /could not start/);
+    assert.match(await aborted.evaluate(() => zylk.console.text()), /^Graphics not adequate/);
   });
 });
