@@ -497,7 +497,12 @@ window.addEventListener('beforeunload', (e) => {
     e.returnValue = '';
   }
 });
-$('fullscreen').onclick = () => page.toggleFullscreen();
+// Keys are the screen's: a button clicked hands them back to it.
+$('fullscreen').onclick = () => {
+  $('monitor').focus();
+  page.toggleFullscreen();
+};
+$('monitor').focus();
 $('restart').onclick = () => location.reload();
 $('print-all').onclick = () => window.print();
 $('file-input').onchange = (e) => page.addFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });

@@ -155,6 +155,9 @@ describe('the page', { concurrency: 4 }, () => {
     await page.click('#file-list li:has-text("again.zy") button[title^="Download"]');
     const saved = await readFile(await (await download).path());
     assert.deepEqual(saved, await native.read('again.zy'));
+    // The panel's button gives the keys back to the screen.
+    await Press(page, 'x');
+    assert.ok((await PixelsDiffering(page, native.screen)) > 0, 'a key after the download is typed');
 
     // The folder is in the browser's storage: a reload finds it as it was.
     await page.reload();
