@@ -135,6 +135,7 @@ const page = {
   wake: null,         // the program's wait for a key, while it waits
   running: true,
   screenOpen: false,
+  pixelsPut: 0,       // how many screen pixels the program has sent to the canvas
   messages: [],       // the program's lines on stderr
   output: '',         // all it wrote on the console
   graphicsText: '',   // what it wrote on the console while the canvas was shown
@@ -154,6 +155,7 @@ const page = {
   },
 
   putPixels(rgba, x, y, w, h) {
+    this.pixelsPut += w * h;
     this.screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
     this.drawSoon();
   },

@@ -121,6 +121,15 @@ describe('the page', { concurrency: 4 }, () => {
     });
   }
 
+  test('a typed key sends the canvas only what it changed', async () => {
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    const before = await page.evaluate(() => zylk.pixelsPut);
+    await Press(page, 'a', 'End');
+    const sent = (await page.evaluate(() => zylk.pixelsPut)) - before;
+    // The glyph and the cursor's two cells, the cursor gone from one, the column count.
+    assert.ok(sent > 0 && sent < 640 * 480 / 20, `${sent} pixels sent`);
+  });
+
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
     const page = await OpenPage({ lines: '32', keys: '{Enter}' });
