@@ -20,7 +20,7 @@ std::string CommandLine::Value(std::string_view option) const {
 
 CommandLine ReadCommandLine(std::span<const std::string> words,
                             std::initializer_list<std::string_view> valued,
-                            std::initializer_list<std::string_view> flags) {
+                            std::initializer_list<std::string_view> flags, bool many) {
   CommandLine line;
   bool options = true;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -38,13 +38,14 @@ CommandLine ReadCommandLine(std::span<const std::string> words,
       line.Flags.insert(word);
     } else if (options && word.size() > 1 && word[0] == '-') {
       Fail(BadUsage, "unknown option " + word);
-    } else if (line.Input.empty()) {
-      line.Input = word;
+    } else if (line.Inputs.empty() || many) {
+      line.Inputs.push_back(word);
     } else {
       Fail(BadUsage, "one input file only, not also " + word);
     }
   }
-  if (line.Input.empty()) Fail(BadUsage, "no input file");
+  if (line.Inputs.empty()) Fail(BadUsage, "no input file");
+  line.Input = line.Inputs.front();
   return line;
 }
 

@@ -7,9 +7,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CommandLine {
-  std::string Input;
+  std::vector<std::string> Inputs;
+  std::string Input;                                       // the first of them
   std::map<std::string, std::string, std::less<>> Values;  // option -> the word after it
   std::set<std::string, std::less<>> Flags;
 
@@ -18,12 +20,12 @@ struct CommandLine {
   std::string Value(std::string_view option) const;
 };
 
-// One input file and the options of `valued` (each taking the next word, or the rest of
-// the word after "=" for a long one) and `flags`. Anything else, or no input, is bad
+// The input files (one unless `many`) and the options of `valued` (each taking the next word, or
+// the rest of the word after "=" for a long one) and `flags`. Anything else, or no input, is bad
 // usage; "--" ends the options, and "-" alone is a file (standard input or output).
 CommandLine ReadCommandLine(std::span<const std::string> words,
                             std::initializer_list<std::string_view> valued,
-                            std::initializer_list<std::string_view> flags);
+                            std::initializer_list<std::string_view> flags, bool many = false);
 
 // A whole number from `lowest` to `highest` given to an option, else bad usage.
 int NumberOption(const CommandLine& line, std::string_view option, int fallback, int lowest,

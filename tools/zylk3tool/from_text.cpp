@@ -8,7 +8,7 @@
 #include "tools/zylk3tool/glyph_text.h"
 #include "tools/zylk3tool/tool_files.h"
 
-void RunFromText(std::span<const std::string> words) {
+int RunFromText(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {"--wrap"});
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the document file to write is named with -o");
@@ -26,4 +26,5 @@ void RunFromText(std::span<const std::string> words) {
          ": note: Ё and ё are not in the font and were written as Е and е (" +
          std::to_string(document.YoCount) + " in all)");
   WriteOutput(output, EncodeDocument(document.Lines));
+  return 0;
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct Command {
   std::string_view Name, Usage, Help;
-  void (*Run)(std::span<const std::string> words);
+  int (*Run)(std::span<const std::string> words);
 };
 
 constexpr Command Commands[] = {
@@ -28,6 +28,15 @@ constexpr Command Commands[] = {
      "that leaves at most 49; so are more than 300 lines. A byte-order mark at the\n"
      "start is skipped.\n",
      RunFromText},
+    {"check", "check FILE... [-r]",
+     "Says of each document file \"FILE: ok (N lines)\", or one line per fault,\n"
+     "FILE:LINE:COLUMN: what is wrong, for every way in which the editor would refuse\n"
+     "it or change it on reading: not a document, a byte that no glyph shows, more\n"
+     "than 300 lines, characters past column 49, lines that end in LF alone, data\n"
+     "after an end-of-file mark. Exit code 0 when all are fine, 1 when any is not.\n"
+     "-r walks directories; -j N checks N files at a time (all processors unless\n"
+     "given).\n",
+     RunCheck},
     {"print", "print DOC [-o OUT]",
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
      "standard output (a pipe to the printer's spooler, for one).\n",
@@ -95,7 +104,7 @@ int Run(const std::vector<std::string>& words) {
       return 0;
     }
     try {
-      command.Run(rest);
+      return command.Run(rest);
     } catch (const ToolFailure& failure) {
       std::fprintf(stderr, "zylk3tool: %s: %s\n", command.Name.data(), failure.Message.c_str());
       if (failure.Code == BadUsage)
@@ -105,7 +114,6 @@ int Run(const std::vector<std::string>& words) {
       std::fprintf(stderr, "zylk3tool: %s: out of memory\n", command.Name.data());
       return BadInput;
     }
-    return 0;
   }
   std::fprintf(stderr, "zylk3tool: unknown command %s\n%s", words[0].c_str(), Overview().c_str());
   return BadUsage;

@@ -45,7 +45,7 @@ void WritePdfBytes(const std::string& output, std::vector<std::uint8_t>& gathere
 
 }  // namespace
 
-void RunPreview(std::span<const std::string> words) {
+int RunPreview(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o", "--paper", "--max-pages"}, {});
   std::string output = line.Value("-o");
   bool pdf = output == "-" || EndsWith(output, ".pdf");
@@ -94,9 +94,10 @@ void RunPreview(std::span<const std::string> words) {
     if (output == "-") {
       if (std::fflush(stdout) != 0 || !finished || !written)
         Fail(BadInput, "standard output cannot be written");
-      return;
+      return 0;
     }
     if (!finished) Fail(BadInput, output + ": the PDF cannot be made");
     WriteOutput(output, gathered);
   }
+  return 0;
 }

@@ -9,7 +9,7 @@
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
 
-void RunPrint(std::span<const std::string> words) {
+int RunPrint(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {});
   RefuseInputAsOutput(line.Input, line.Value("-o"));
   BuildLayoutTables();
@@ -19,4 +19,5 @@ void RunPrint(std::span<const std::string> words) {
   State.PrinterStream = PrinterDevice(printed);
   PrintDocument();
   WriteOutput(line.Value("-o"), printed);
+  return 0;
 }

@@ -31,7 +31,7 @@ int RowsPerPixel(int scale) {
 
 }  // namespace
 
-void RunRender(std::span<const std::string> words) {
+int RunRender(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o", "--scale", "--thumbnail"}, {"--square-pixels"});
   std::string output = line.Value("-o");
   if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
@@ -64,4 +64,5 @@ void RunRender(std::span<const std::string> words) {
                                           : EncodePicture(Screen(), scale, tall);
   if (picture.empty()) Fail(BadInput, output + ": the picture cannot be made");
   WriteOutput(output, picture);
+  return 0;
 }

@@ -6,10 +6,11 @@
 #include "tools/zylk3tool/document_input.h"
 #include "tools/zylk3tool/tool_files.h"
 
-void RunToText(std::span<const std::string> words) {
+int RunToText(std::span<const std::string> words) {
   CommandLine line = ReadCommandLine(words, {"-o"}, {});
   RefuseInputAsOutput(line.Input, line.Value("-o"));
   BuildLayoutTables();
   std::string text = DocumentText(ReadDocumentInput(line.Input));
   WriteOutput(line.Value("-o"), KeysOf(text));
+  return 0;
 }

@@ -15,8 +15,13 @@ void FailAt(const std::string& file, std::size_t line, std::size_t column,
   Fail(BadInput, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
 }
 
+std::string* GatheredNotes = nullptr;
+
 void Note(const std::string& text) {
-  std::fprintf(stderr, "zylk3tool: %s\n", text.c_str());
+  if (GatheredNotes)
+    *GatheredNotes += "zylk3tool: " + text + "\n";
+  else
+    std::fprintf(stderr, "zylk3tool: %s\n", text.c_str());
 }
 
 void ReadInputPieces(const std::string& path,

@@ -11,6 +11,8 @@
 
 constexpr int BadInput = 1;
 constexpr int BadUsage = 2;
+// A file that to-text --salvage had to mend.
+constexpr int Salvaged = 3;
 
 // Thrown by Fail and caught in main(), which writes the message and ends with the code.
 struct ToolFailure {
@@ -22,8 +24,10 @@ struct ToolFailure {
 // "FILE:LINE:COLUMN: what", for input that is not what the command takes.
 [[noreturn]] void FailAt(const std::string& file, std::size_t line, std::size_t column,
                          const std::string& what);
-// A line on stderr that does not stop the run.
+// A line on stderr that does not stop the run; gathered with the other messages of its
+// file instead while GatheredNotes is set (a file of a batch).
 void Note(const std::string& text);
+extern std::string* GatheredNotes;
 
 // No input is larger: ten thousand times the largest document, and the damaged files
 // that the salvage reads can be long, but a sparse file of gigabytes is refused at once.

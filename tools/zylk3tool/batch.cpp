@@ -1,0 +1,149 @@
+#include "tools/zylk3tool/batch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "platform/worker_processes.h"
+#include "tools/zylk3tool/tool_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The inputs with every directory replaced by the files under it (with -r), in the
+// order of their names; a directory without -r stays, for its file to fail. The
+// directory of the outputs is not walked, so a second run does not read the first's.
+std::vector<std::string> InputFiles(const CommandLine& line) {
+  std::error_code unused;
+  fs::path outputs = line.Value("-d");
+  std::vector<std::string> files;
+  for (const std::string& input : line.Inputs) {
+    std::error_code error;
+    if (!line.Has("-r") || !fs::is_directory(input, error)) {
+      files.push_back(input);
+      continue;
+    }
+    std::vector<std::string> found;
+    // Links to directories are not followed, so no loop can hold the walk.
+    for (fs::recursive_directory_iterator it(input, error), end; !error && it != end;
+         it.increment(error)) {
+      if (!outputs.empty() && it->is_directory(error) && fs::equivalent(*it, outputs, unused))
+        it.disable_recursion_pending();
+      else if (it->is_regular_file(error))
+        found.push_back(it->path().string());
+    }
+    if (error) Fail(BadInput, input + ": cannot be walked: " + error.message());
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+// The input's own path under the directory, with the extension changed: a relative
+// path as it is below the current directory, any other by its whole absolute path, so
+// that no output lies outside the directory.
+std::string MirroredOutput(const std::string& directory, const std::string& input,
+                           std::string_view extension) {
+  fs::path absolute = fs::absolute(input).lexically_normal();
+  fs::path relative = absolute.lexically_relative(fs::current_path());
+  fs::path inside =
+      !relative.empty() && *relative.begin() != ".." ? relative : absolute.relative_path();
+  return (fs::path(directory) / inside).replace_extension(extension).string();
+}
+
+}  // namespace
+
+void FileJob::Write(const std::string& path, std::span<const std::uint8_t> bytes) const {
+  RefuseInputAsOutput(Input, path);
+  if (Batch) {
+    std::error_code error;
+    if (!Force && fs::exists(fs::symlink_status(path, error)))
+      Fail(BadInput, path + ": exists already (--force replaces it)");
+    fs::create_directories(fs::path(path).parent_path(), error);
+  }
+  WriteOutput(path, bytes);
+}
+
+bool IsBatch(const CommandLine& line) {
+  return line.Inputs.size() > 1 || !line.Value("-d").empty() || line.Has("-r");
+}
+
+int RunBatch(std::string_view command, const CommandLine& line, std::string_view extension,
+             CountWords counted, const FileWork& work) {
+  std::string directory = line.Value("-d");
+  if (!extension.empty() && directory.empty())
+    Fail(BadUsage, "several files need -d DIR, the directory for their outputs");
+  if (!line.Value("-o").empty()) Fail(BadUsage, "-o names one output; several go under -d DIR");
+  auto processors = static_cast<int>(ProcessorCount());
+  auto workers = static_cast<unsigned>(NumberOption(line, "-j", processors, 1, 1024));
+  std::vector<std::string> inputs = InputFiles(line);
+  if (!extension.empty() && std::ranges::count(inputs, "-") > 0)
+    Fail(BadUsage, "standard input has no name to give its output under -d");
+
+  std::vector<FileJob> jobs;
+  std::map<std::string, std::string> taken;  // output -> the input it is for
+  for (const std::string& input : inputs) {
+    FileJob job{input, "", true, line.Has("--force")};
+    if (!extension.empty()) job.Output = MirroredOutput(directory, input, extension);
+    jobs.push_back(job);
+  }
+  // Every output is claimed before the work starts, so a clash does not depend on
+  // which worker comes first; the first input keeps its output.
+  for (const FileJob& job : jobs) taken.emplace(job.Output, job.Input);
+
+  std::string name = "zylk3tool: " + std::string(command) + ": ";
+  auto one = [&](std::size_t i) {
+    const FileJob& job = jobs[i];
+    WorkResult result;
+    GatheredNotes = &result.Err;
+    try {
+      if (!job.Output.empty() && taken.at(job.Output) != job.Input)
+        Fail(BadInput,
+             job.Input + ": its output " + job.Output + " is also that of " + taken.at(job.Output));
+      result.Code = work(job, result.Out);
+    } catch (const ToolFailure& failure) {
+      result.Code = BadInput;
+      result.Err += name + failure.Message + "\n";
+    } catch (const std::bad_alloc&) {
+      result.Code = BadInput;
+      result.Err += name + job.Input + ": out of memory\n";
+    }
+    GatheredNotes = nullptr;
+    return result;
+  };
+  bool terminal = ErrorsGoToATerminal();
+  std::size_t failed = 0, notSound = 0;
+  auto clearProgress = [&] {
+    if (terminal) std::fputs("\r\033[K", stderr);
+  };
+  RunInWorkers(
+      jobs.size(), workers, one,
+      [&](std::size_t, const WorkResult& result) {
+        clearProgress();
+        std::fputs(result.Out.c_str(), stdout);
+        std::fflush(stdout);
+        std::fputs(result.Err.c_str(), stderr);
+        if (result.Code == Salvaged) ++notSound;
+        if (result.Code != 0 && result.Code != Salvaged) ++failed;
+      },
+      [&](std::size_t finished) {
+        if (terminal)
+          std::fprintf(stderr, "\r%s%zu/%zu files", name.c_str(), finished, jobs.size());
+      });
+  clearProgress();
+  if (IsBatch(line)) {
+    std::string summary = std::to_string(jobs.size()) + (jobs.size() == 1 ? " file: " : " files: ");
+    summary += std::to_string(jobs.size() - failed - notSound) + " " + std::string(counted.Sound);
+    if (!counted.Unsound.empty())
+      summary += ", " + std::to_string(notSound) + " " + std::string(counted.Unsound);
+    summary += ", ";
+    summary += std::to_string(failed) + " failed";
+    std::fprintf(stderr, "%s%s\n", name.c_str(), summary.c_str());
+  }
+  return failed > 0 ? BadInput : notSound > 0 ? Salvaged : 0;
+}

@@ -1,0 +1,41 @@
+// Several files at once: directories walked with -r, each output under -d DIR at its
+// input's own path (DISK1/LETTER.ZY and DISK2/LETTER.ZY never meet), the files spread
+// over worker processes on every processor, one bad file never stopping the others.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tools/zylk3tool/command_line.h"
+
+// One file's work: its input, and where its output goes.
+struct FileJob {
+  std::string Input;
+  std::string Output;  // a file; "" or "-" for standard output
+  bool Batch = false;  // an output of a batch: its directories made, an existing file
+  bool Force = false;  // replaced only with --force
+  // Writes one output of the job (Output, or a name made from it).
+  void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;
+};
+
+// Does the job and returns its exit code (0, or Salvaged for a file that was not sound),
+// its failures through Fail() and its notes through Note(); what it says on standard
+// output goes in `out`.
+using FileWork = std::function<int(const FileJob& job, std::string& out)>;
+
+// Whether the line asks for a batch: several inputs, -d or -r. A batch command takes
+// -d DIR, -r, --force and -j N (workers; as many as processors unless given).
+bool IsBatch(const CommandLine& line);
+
+// Runs the work for every input file of the line, the output of each (when
+// `extension` is not empty) under -d with that extension. Each file's messages come in
+// the order of the inputs, with a progress line on a terminal and, for a batch, a
+// summary at the end that counts the files in the words of `counted`.
+// The run's exit code: 1 if any file failed, else Salvaged if any was not sound, else 0.
+struct CountWords {
+  std::string_view Sound = "done", Unsound = "";  // no count of the unsound when ""
+};
+int RunBatch(std::string_view command, const CommandLine& line, std::string_view extension,
+             CountWords counted, const FileWork& work);
