@@ -114,4 +114,53 @@ TEST(ToolCheck, SaysOfManyFilesWhichAreSound) {
   EXPECT_EQ(Tool({"check", "."}).Stderr, "zylk3tool: check: .: is a directory\n");
 }
 
+TEST(ToolSalvage, GivesBackAllThatEachDamagedDocumentHolds) {
+  for (const Damaged& d : Fixtures) {
+    RunResult run = Tool({"to-text", "--salvage", d.file});
+    bool sound = d.check.starts_with(": ok");
+    EXPECT_EQ(run.ExitCode, sound ? 0 : 3) << d.file << ": " << run.Stderr;
+    EXPECT_EQ(run.Stdout, d.text) << d.file;
+    if (sound) {
+      // What the editor reads as it is salvages to just what to-text gives.
+      EXPECT_EQ(run.Stderr, "") << d.file;
+      RunResult plain = Tool({"to-text", d.file});
+      EXPECT_EQ(plain.ExitCode, 0) << d.file;
+      EXPECT_EQ(run.Stdout, plain.Stdout) << d.file;
+    }
+  }
+}
+
+TEST(ToolSalvage, NotesWhatItMadeOfEachFault) {
+  RunResult run = Tool({"to-text", "--salvage", "combined.zy"});
+  EXPECT_EQ(
+      run.Stderr,
+      "zylk3tool: combined.zy:1:6: note: lines end in LF, not CR LF (4 lines); read as line "
+      "ends\n"
+      "zylk3tool: combined.zy:2:3: note: byte 0" +
+          NoGlyph +
+          "; written as U+FFFD\n"
+          "zylk3tool: combined.zy:2:50: note: 6 characters past column 49, which the editor does "
+          "not show; kept\n"
+          "zylk3tool: combined.zy:4:1: note: 4 bytes after the end-of-file mark (Ctrl-Z), which "
+          "the editor does not read; read as well\n"
+          "zylk3tool: combined.zy:4:1: note: byte 1" +
+          NoGlyph + "; written as U+FFFD\n");
+  RunResult escaped = Tool({"to-text", "--salvage", "--escape", "stray-bytes.zy"});
+  EXPECT_EQ(escaped.ExitCode, 3);
+  EXPECT_EQ(escaped.Stdout, "А\\x05а\n\\xE0\\xA0\n");
+  EXPECT_NE(
+      escaped.Stderr.find("stray-bytes.zy:3:1: note: byte 224" + NoGlyph + "; written as \\xE0\n"),
+      std::string::npos)
+      << escaped.Stderr;
+  EXPECT_NE(Tool({"to-text", "--salvage", "not-document.zy"})
+                .Stderr.find("not-document.zy:1:1: note: not a document file: its first line is "
+                             "not ZYLK3; read as document lines from line 1\n"),
+            std::string::npos);
+  RunResult many = Tool({"to-text", "--salvage", "many-lines.zy"});
+  EXPECT_EQ(many.Stderr,
+            "zylk3tool: many-lines.zy:302:1: note: more than 300 document lines (302 in all), "
+            "which the editor refuses; all kept\n");
+  EXPECT_EQ(Tool({"to-text", "--escape", "sound.zy"}).ExitCode, 2);
+}
+
 }  // namespace

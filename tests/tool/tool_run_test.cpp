@@ -129,7 +129,8 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
        "from-text: the document file to write is named with -o\nusage: zylk3tool from-text TXT -o "
        "DOC [--wrap]\n"},
       {{"to-text"}, 2, "to-text: no input file"},
-      {{"to-text", "doc.zy", "other.zy"}, 2, "one input file only"},
+      {{"to-text", "doc.zy", "other.zy"}, 2, "several files need -d DIR"},
+      {{"print", "doc.zy", "other.zy"}, 2, "one input file only"},
       {{"to-text", "doc.zy", "--wrap"}, 2, "unknown option --wrap"},
       {{"to-text", "doc.zy", "-o"}, 2, "-o needs a value"},
       {{"render", "doc.zy", "-o", "x.png", "--scale", "0"},

@@ -10,16 +10,32 @@
 
 namespace {
 
+// The words on many files at once, for the commands that take them.
+#define BATCH_HELP(extension)                                                           \
+  "Several files (or -r and directories) go under -d DIR, each output at its input's\n" \
+  "own path below DIR with the extension " extension                                    \
+  "; an existing output is an\n"                                                        \
+  "error unless --force. The files are done N at a time (-j N; all processors unless\n" \
+  "given), one that fails never stopping the others (exit code 1 at the end), with a\n" \
+  "progress line on a terminal and a summary.\n"
+
 struct Command {
   std::string_view Name, Usage, Help;
   int (*Run)(std::span<const std::string> words);
 };
 
 constexpr Command Commands[] = {
-    {"to-text", "to-text DOC [-o OUT]",
+    {"to-text", "to-text DOC [-o OUT] [--salvage [--escape]] | DOC... -d DIR",
      "Writes the document file DOC as UTF-8 text, one line per document line, each\n"
      "glyph as the character it shows (the cursor mark as U+2581), to OUT or to\n"
-     "standard output. A document whose lines end in LF alone is refused as such.\n",
+     "standard output. A document whose lines end in LF alone is refused as such.\n"
+     "--salvage reads what the editor refuses and gives back all it can: every line\n"
+     "whole (past column 49 too), lines past 300, LF or CR LF ends, a file without\n"
+     "the magic line read as document lines from its first line, data after a\n"
+     "Ctrl-Z; a byte that no glyph shows becomes U+FFFD (--escape: \\xNN). Each\n"
+     "thing salvaged is noted on standard error as FILE:LINE:COLUMN: note, and the\n"
+     "exit code is 3 when anything needed salvaging (of several files: 1 if any could\n"
+     "not be read, else 3 if any was salvaged, else 0).\n" BATCH_HELP(".txt"),
      RunToText},
     {"from-text", "from-text TXT -o DOC [--wrap]",
      "Writes the UTF-8 text TXT as the document file DOC. Every character must be one\n"
@@ -73,7 +89,7 @@ std::string Overview() {
       "A file named - is standard input, or standard output after -o; an output that\n"
       "would replace its own input is refused, and one is replaced only when complete.\n"
       "Exit codes: 0 done, 1 bad input (the message names file, line and column), 2 bad "
-      "usage.\n";
+      "usage,\n3 salvaged (to-text --salvage).\n";
   return text;
 }
 

@@ -1,0 +1,113 @@
+// zylk3tool on many files at once: outputs under -d DIR at their inputs' own paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+RunResult Tool(std::vector<std::string> args, const std::string& directory) {
+  return RunProgram({.Directory = directory, .Program = ZYLK3TOOL_BINARY, .Args = args});
+}
+
+std::string Damaged(const std::string& name) {
+  return ReadFile(FixtureDir() + "/damaged/" + name);
+}
+
+// A box of documents as it comes off two diskettes.
+std::string Box() {
+  std::string dir = ScratchDir();
+  fs::create_directories(dir + "/DISK1");
+  fs::create_directories(dir + "/DISK2/OLD");
+  WriteFile(dir + "/DISK1/LETTER.ZY", Damaged("sound.zy"));
+  WriteFile(dir + "/DISK2/LETTER.ZY", Damaged("no-last-end.zy"));
+  WriteFile(dir + "/DISK2/OLD/NOTES.ZY", Damaged("lf-ends.zy"));
+  return dir;
+}
+
+TEST(ToolManyFiles, EachOutputMirrorsItsInputsPath) {
+  std::string dir = Box();
+  RunResult run = Tool({"to-text", "-r", "DISK1", "DISK2", "-d", "text"}, dir);
+  EXPECT_EQ(run.ExitCode, 1) << "NOTES.ZY has LF ends, which to-text refuses";
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: to-text: DISK2/OLD/NOTES.ZY:1:6: lines end in LF, not CR LF\n"
+            "zylk3tool: to-text: 3 files: 2 done, 1 failed\n");
+  EXPECT_EQ(ReadFile(dir + "/text/DISK1/LETTER.txt"),
+            Tool({"to-text", "DISK1/LETTER.ZY"}, dir).Stdout);
+  EXPECT_EQ(ReadFile(dir + "/text/DISK2/LETTER.txt"), "Аа\nБб\n");
+  EXPECT_FALSE(fs::exists(dir + "/text/DISK2/OLD/NOTES.txt"));
+
+  // A second run finds its outputs there already, and does not read them as inputs.
+  RunResult again = Tool({"to-text", "--salvage", "-r", ".", "-d", "text"}, dir);
+  EXPECT_EQ(again.ExitCode, 1);
+  EXPECT_EQ(again.Stderr,
+            "zylk3tool: to-text: text/DISK1/LETTER.txt: exists already (--force replaces it)\n"
+            "zylk3tool: to-text: text/DISK2/LETTER.txt: exists already (--force replaces it)\n"
+            "zylk3tool: ./DISK2/OLD/NOTES.ZY:1:6: note: lines end in LF, not CR LF (4 lines); read "
+            "as line ends\n"
+            "zylk3tool: to-text: 3 files: 0 sound, 1 salvaged, 2 failed\n");
+  EXPECT_EQ(ReadFile(dir + "/text/DISK2/OLD/NOTES.txt"), "Аа\n\nБб\n");
+  RunResult forced = Tool({"to-text", "--salvage", "-r", ".", "-d", "text", "--force"}, dir);
+  EXPECT_EQ(forced.ExitCode, 3) << forced.Stderr;
+  EXPECT_TRUE(forced.Stderr.ends_with("3 files: 2 sound, 1 salvaged, 0 failed\n"));
+  EXPECT_FALSE(fs::exists(dir + "/text/text"));
+}
+
+TEST(ToolManyFiles, OneBadFileNeverStopsTheOthers) {
+  std::string dir = Box();
+  fs::create_directories(dir + "/empty");
+  WriteFile(dir + "/DISK1/LETTER.DOC", Damaged("stray-bytes.zy"));  // LETTER.txt too
+  std::vector<std::string> args = {"to-text", "--salvage",        "-d",
+                                   "out",     "DISK1/LETTER.ZY",  "missing.zy",
+                                   "empty",   "DISK1/LETTER.DOC", "DISK2/LETTER.ZY"};
+  RunResult run = Tool(args, dir);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: to-text: missing.zy: cannot be read: No such file or directory\n"
+            "zylk3tool: to-text: empty: is a directory\n"
+            "zylk3tool: to-text: DISK1/LETTER.DOC: its output out/DISK1/LETTER.txt is also that of "
+            "DISK1/LETTER.ZY\n"
+            "zylk3tool: to-text: 5 files: 2 sound, 0 salvaged, 3 failed\n");
+  EXPECT_EQ(ReadFile(dir + "/out/DISK2/LETTER.txt"), "Аа\nБб\n");
+
+  // With several files the exit code is 3 when one needed salvaging and none failed,
+  // and 0 when all were sound.
+  EXPECT_EQ(Tool({"to-text", "--salvage", "-d", "a", "DISK2/LETTER.ZY", "DISK2/OLD/NOTES.ZY"}, dir)
+                .ExitCode,
+            3);
+  EXPECT_EQ(
+      Tool({"to-text", "--salvage", "-d", "b", "DISK1/LETTER.ZY", "DISK2/LETTER.ZY"}, dir).ExitCode,
+      0);
+  // One file under -d is a batch of one; a path outside the current directory is
+  // mirrored whole.
+  RunResult one = Tool({"to-text", dir + "/DISK2/LETTER.ZY", "-d", "../c"}, dir + "/DISK1");
+  EXPECT_EQ(one.ExitCode, 0) << one.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/c" + dir + "/DISK2/LETTER.txt"), "Аа\nБб\n");
+}
+
+TEST(ToolManyFiles, SaysWhatIsWrongWithTheirUsage) {
+  std::string dir = Box();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"to-text", "DISK1/LETTER.ZY", "DISK2/LETTER.ZY"}, "several files need -d DIR"},
+      {{"to-text", "-r", "DISK1", "-o", "x.txt"}, "several files need -d DIR"},
+      {{"to-text", "-r", "DISK1", "-d", "t", "-o", "x.txt"}, "-o names one output"},
+      {{"to-text", "-", "DISK1/LETTER.ZY", "-d", "t"}, "standard input has no name"},
+      {{"to-text", "-r", "DISK1", "-d", "t", "-j", "0"}, "-j takes a whole number from 1"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Tool(c.args, dir);
+    EXPECT_EQ(run.ExitCode, 2) << c.message;
+    EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << run.Stderr;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/t"));
+}
+
+}  // namespace
