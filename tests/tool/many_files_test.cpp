@@ -110,4 +110,49 @@ TEST(ToolManyFiles, SaysWhatIsWrongWithTheirUsage) {
   EXPECT_FALSE(fs::exists(dir + "/t"));
 }
 
+TEST(ToolFromText, SplitsALongTextIntoPartsThatFitTheEditor) {
+  std::string dir = ScratchDir();
+  std::string text, long300;
+  for (int n = 1; n <= 650; ++n) text += "строка " + std::to_string(n) + "\n";
+  for (int n = 1; n <= 300; ++n) long300 += "ж\n";
+  WriteFile(dir + "/long.txt", text);
+  WriteFile(dir + "/fits.txt", long300);
+  WriteFile(dir + "/late.txt", text + "x\n");
+  RunResult run = Tool({"from-text", "long.txt", "-o", "out/long.zy", "--split"}, dir);
+  EXPECT_EQ(run.ExitCode, 1) << "no directory out";
+  fs::create_directories(dir + "/out");
+  run = Tool({"from-text", "long.txt", "-o", "out/long.zy", "--split"}, dir);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_FALSE(fs::exists(dir + "/out/long.zy"));
+  std::string back;
+  for (int part = 1; part <= 3; ++part) {
+    std::string name = "out/long-" + std::to_string(part) + ".zy";
+    RunResult check = Tool({"check", name}, dir);
+    EXPECT_EQ(check.Stdout, name + (part < 3 ? ": ok (300 lines)\n" : ": ok (50 lines)\n"));
+    back += Tool({"to-text", name}, dir).Stdout;
+  }
+  EXPECT_EQ(back, text);
+  EXPECT_FALSE(fs::exists(dir + "/out/long-4.zy"));
+
+  // 300 lines fit as they are; a fault late in the text leaves no parts behind.
+  EXPECT_EQ(Tool({"from-text", "fits.txt", "-o", "fits.zy", "--split"}, dir).ExitCode, 0);
+  EXPECT_TRUE(fs::exists(dir + "/fits.zy"));
+  EXPECT_FALSE(fs::exists(dir + "/fits-1.zy"));
+  RunResult late = Tool({"from-text", "late.txt", "-o", "late.zy", "--split"}, dir);
+  EXPECT_EQ(late.ExitCode, 1);
+  EXPECT_NE(late.Stderr.find("late.txt:651:1: 'x' (U+0078) is shown by no glyph"),
+            std::string::npos)
+      << late.Stderr;
+  EXPECT_FALSE(fs::exists(dir + "/late-1.zy"));
+  EXPECT_EQ(Tool({"from-text", "long.txt", "-o", "-", "--split"}, dir).ExitCode, 2);
+
+  // Many texts under -d, each split where it must be.
+  run = Tool({"from-text", "--split", "long.txt", "fits.txt", "late.txt", "-d", "docs"}, dir);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Stderr.ends_with("zylk3tool: from-text: 3 files: 2 done, 1 failed\n"))
+      << run.Stderr;
+  EXPECT_TRUE(fs::exists(dir + "/docs/long-3.zy"));
+  EXPECT_EQ(ReadFile(dir + "/docs/fits.zy"), ReadFile(dir + "/fits.zy"));
+}
+
 }  // namespace

@@ -127,7 +127,7 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
       {{"from-text", "latin.txt"},
        2,
        "from-text: the document file to write is named with -o\nusage: zylk3tool from-text TXT -o "
-       "DOC [--wrap]\n"},
+       "DOC [--wrap] [--split] | TXT... -d DIR\n"},
       {{"to-text"}, 2, "to-text: no input file"},
       {{"to-text", "doc.zy", "other.zy"}, 2, "several files need -d DIR"},
       {{"print", "doc.zy", "other.zy"}, 2, "one input file only"},

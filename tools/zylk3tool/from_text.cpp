@@ -1,30 +1,63 @@
-// from-text TXT -o DOC [--wrap]: UTF-8 text as a document file.
+// from-text TXT -o DOC [--wrap] [--split], or TXT... -d DIR: UTF-8 text as document files.
 #include <string>
 
 #include "charset/layout_tables.h"
 #include "output/document_format.h"
+#include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/glyph_text.h"
 #include "tools/zylk3tool/tool_files.h"
 
-int RunFromText(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o"}, {"--wrap"});
-  std::string output = line.Value("-o");
-  if (output.empty()) Fail(BadUsage, "the document file to write is named with -o");
-  RefuseInputAsOutput(line.Input, output);
-  BuildLayoutTables();
-  std::vector<std::uint8_t> bytes = ReadInputFile(line.Input);
+namespace {
+
+// NAME.zy as its part n: NAME-n.zy.
+std::string PartName(const std::string& output, std::size_t n) {
+  std::size_t slash = output.rfind('/'), dot = output.rfind('.');
+  if (dot == output.npos || (slash != output.npos && dot < slash)) dot = output.size();
+  return output.substr(0, dot) + "-" + std::to_string(n) + output.substr(dot);
+}
+
+int FromText(const FileJob& job, bool wrap, bool split) {
+  std::vector<std::uint8_t> bytes = ReadInputFile(job.Input);
+  // The parts are kept until the whole text has been read, so a fault in a late line
+  // leaves no early parts behind.
+  std::vector<std::vector<std::uint8_t>> parts;
+  PartDone part = [&](std::span<const LineString> lines) {
+    parts.push_back(EncodeDocument(lines));
+  };
   TextDocument document = ReadDocumentText(
-      {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, line.Has("--wrap"));
+      {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, wrap, split ? part : PartDone{});
   if (document.Fault)
-    FailAt(line.Input, document.Fault->Place.Line, document.Fault->Place.Column,
+    FailAt(job.Input, document.Fault->Place.Line, document.Fault->Place.Column,
            document.Fault->Message);
   if (document.YoCount > 0)
-    Note(line.Input + ":" + std::to_string(document.FirstYo.Line) + ":" +
+    Note(job.Input + ":" + std::to_string(document.FirstYo.Line) + ":" +
          std::to_string(document.FirstYo.Column) +
          ": note: Ё and ё are not in the font and were written as Е and е (" +
          std::to_string(document.YoCount) + " in all)");
-  WriteOutput(output, EncodeDocument(document.Lines));
+  if (parts.empty()) {
+    job.Write(job.Output, EncodeDocument(document.Lines));
+    return 0;
+  }
+  part(document.Lines);
+  for (std::size_t n = 0; n < parts.size(); ++n) job.Write(PartName(job.Output, n + 1), parts[n]);
   return 0;
+}
+
+}  // namespace
+
+int RunFromText(std::span<const std::string> words) {
+  CommandLine line =
+      ReadCommandLine(words, {"-o", "-d", "-j"}, {"--wrap", "--split", "-r", "--force"}, true);
+  BuildLayoutTables();
+  auto one = [&](const FileJob& job, std::string&) {
+    return FromText(job, line.Has("--wrap"), line.Has("--split"));
+  };
+  if (IsBatch(line)) return RunBatch("from-text", line, ".zy", {}, one);
+  std::string output = line.Value("-o");
+  if (output.empty()) Fail(BadUsage, "the document file to write is named with -o");
+  if (output == "-" && line.Has("--split")) Fail(BadUsage, "--split writes files: -o names them");
+  std::string unused;
+  return one({line.Input, output}, unused);
 }

@@ -38,7 +38,12 @@ bool ReadLineKeys(std::string_view line, std::size_t number, std::vector<KeyCode
   return true;
 }
 
-bool AddLine(std::span<const KeyCode> keys, TextPlace place, TextDocument& document) {
+bool AddLine(std::span<const KeyCode> keys, TextPlace place, TextDocument& document,
+             const PartDone& split) {
+  if (document.Lines.size() == MaxLines && split) {
+    split(document.Lines);
+    document.Lines.clear();
+  }
   if (document.Lines.size() == MaxLines) {
     document.Fault = TextFault{place, "more than 300 lines"};
     return false;
@@ -51,7 +56,7 @@ bool AddLine(std::span<const KeyCode> keys, TextPlace place, TextDocument& docum
 
 // The line as document lines of at most 49 keys each.
 bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
-                   TextDocument& document) {
+                   TextDocument& document, const PartDone& split) {
   std::size_t start = 0;  // where the piece begins in the text line
   while (keys.size() - start > LineWidth) {
     TextPlace beyond{number, start + LineWidth + 1};
@@ -66,15 +71,16 @@ bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
       document.Fault = TextFault{beyond, "more than 49 characters and no space to break them at"};
       return false;
     }
-    if (!AddLine(keys.subspan(start, cut - start), {number, start + 1}, document)) return false;
+    if (!AddLine(keys.subspan(start, cut - start), {number, start + 1}, document, split))
+      return false;
     start = cut + 1;
   }
-  return AddLine(keys.subspan(start), {number, start + 1}, document);
+  return AddLine(keys.subspan(start), {number, start + 1}, document, split);
 }
 
 }  // namespace
 
-TextDocument ReadDocumentText(std::string_view text, bool wrap) {
+TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& split) {
   TextDocument document;
   // A byte-order mark, which some editors put first, is no character of the text.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -84,7 +90,8 @@ TextDocument ReadDocumentText(std::string_view text, bool wrap) {
     text.remove_prefix(end == text.npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     std::vector<KeyCode> keys;
-    if (!ReadLineKeys(line, number, keys, document) || !AddBrokenLine(keys, number, wrap, document))
+    if (!ReadLineKeys(line, number, keys, document) ||
+        !AddBrokenLine(keys, number, wrap, document, split))
       break;
   }
   return document;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,5 +32,7 @@ struct TextDocument {
 // Text to document lines; a UTF-8 byte-order mark at the start is skipped. Lines end
 // at LF (a CR before it belongs to the end); every character must be one that a glyph
 // shows. A line of more than 49 characters is a fault unless `wrap`, which breaks it
-// at the last space that leaves at most 49 before it; more than 300 lines is a fault.
-TextDocument ReadDocumentText(std::string_view text, bool wrap);
+// at the last space that leaves at most 49 before it; more than 300 lines is a fault,
+// unless `split` takes each full 300 lines off as one part when a 301st comes.
+using PartDone = std::function<void(std::span<const LineString> lines)>;
+TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& split = {});
