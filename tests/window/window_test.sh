@@ -2,7 +2,8 @@
 # The editor in a real window on a virtual X display: keys typed with xdotool reach it
 # as they would from a user, the screen they leave is the one the same keys leave
 # headless, F12 and Shift+F12 carry text to and from the desktop's clipboard, and the
-# title names the document and marks its changes.
+# title names the document and marks its changes; without a sound device the bell is
+# silent.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -183,11 +184,34 @@ x key F7
 x type nsaved.zy
 x key Return space
 title_is "zylk3 — saved.zy" "after the save"
+x type d
+x key F7
+x type ysaved.prn
+x key Return space
+[ -s "$scratch/saved.prn" ] || fail "no printer code was saved"
+title_is "zylk3 — saved.zy *" "after a printer-code save, which is not the document"
+x key F8
+x type letter.zy
+x key Return
+title_is "zylk3 — letter.zy" "after retrieving letter.zy"
 x key Escape
 x type y
 ended titled 0
-zylk3 titled-headless headless 'n{Enter}{End}c{F7}nsaved.zy{Enter} {Esc}y' letter.zy ||
+zylk3 titled-headless headless \
+  'n{Enter}{End}c{F7}nsaved.zy{Enter} d{F7}ysaved.prn{Enter} {F8}letter.zy{Enter}{Esc}y' letter.zy ||
   fail "the headless run on letter.zy ended with $?"
 cmp -s "$scratch/titled.png" "$scratch/titled-headless.png" ||
   fail "the titled window's screen differs from the headless one"
-echo "window test: keys, the clipboard, signals and the title work in the window"
+
+# 5. Without a sound device the bell is silent, and the sound libraries' complaints
+# stay off the terminal. ALSA given a configuration without cards has no device on any
+# machine.
+: >"$scratch/no-cards.conf"
+bell_keys="n{Enter}{Ins}$(printf 'a%.0s' $(seq 50)){Esc}y"  # the 50th letter is refused
+(cd "$scratch" && exec env -i PATH="$build:/usr/bin:/bin" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=alsa \
+  ALSA_CONFIG_PATH="$scratch/no-cards.conf" ASAN_OPTIONS=detect_leaks=0 ZYLK3_KEYS="$bell_keys" \
+  timeout 60 "$build/zylk3" </dev/null >"$scratch/silent.out" 2>"$scratch/silent.err") ||
+  fail "the run without a sound device ended with $?: $(cat "$scratch/silent.err")"
+[ "$(bells silent)" -eq 1 ] || fail "the full line rang the bell $(bells silent) times, not once"
+[ ! -s "$scratch/silent.err" ] || fail "without a sound device the run said: $(cat "$scratch/silent.err")"
+echo "window test: keys, the clipboard, signals, the title and a silent bell work in the window"
