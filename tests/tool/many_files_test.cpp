@@ -155,4 +155,20 @@ TEST(ToolFromText, SplitsALongTextIntoPartsThatFitTheEditor) {
   EXPECT_EQ(ReadFile(dir + "/docs/fits.zy"), ReadFile(dir + "/fits.zy"));
 }
 
+TEST(ToolRender, DrawsManyDocumentsAsItDrawsEach) {
+  std::string dir = Box();
+  RunResult run = Tool({"render", "-r", "DISK1", "DISK2", "-d", "png", "--scale", "2"}, dir);
+  EXPECT_EQ(run.ExitCode, 1) << "NOTES.ZY has LF ends";
+  EXPECT_TRUE(run.Stderr.ends_with("zylk3tool: render: 3 files: 2 done, 1 failed\n")) << run.Stderr;
+  for (std::string name : {"DISK1/LETTER", "DISK2/LETTER"}) {
+    ASSERT_EQ(Tool({"render", name + ".ZY", "-o", "one.png", "--scale", "2"}, dir).ExitCode, 0);
+    EXPECT_EQ(ReadFile(dir + "/png/" + name + ".png"), ReadFile(dir + "/one.png")) << name;
+  }
+  run = Tool({"render", "--thumbnail", "64", "DISK1/LETTER.ZY", "DISK2/LETTER.ZY", "-d", "t"}, dir);
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  ASSERT_EQ(Tool({"render", "--thumbnail", "64", "DISK2/LETTER.ZY", "-o", "one.png"}, dir).ExitCode,
+            0);
+  EXPECT_EQ(ReadFile(dir + "/t/DISK2/LETTER.png"), ReadFile(dir + "/one.png"));
+}
+
 }  // namespace

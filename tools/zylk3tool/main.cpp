@@ -58,14 +58,14 @@ constexpr Command Commands[] = {
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
      "standard output (a pipe to the printer's spooler, for one).\n",
      RunPrint},
-    {"render", "render DOC -o PNG [--scale N] [--square-pixels] [--thumbnail SIZE]",
+    {"render", "render DOC -o PNG [--scale N] [--square-pixels] [--thumbnail SIZE] | DOC... -d DIR",
      "Draws the whole document file DOC as the VGA screen shows it, 49 columns and\n"
      "every line, into the picture PNG, at the shape the screen has on a 4:3 monitor:\n"
      "each screen pixel is N pixels wide (--scale N, 1 to 16) and as many rows tall\n"
      "as come nearest to 2.4 times that (2 at N = 1, 5 at N = 2, 7 at N = 3).\n"
      "--square-pixels makes each screen pixel N by N pixels instead.\n"
      "--thumbnail SIZE (16 to 1024) draws the first page of 32 lines, as the file\n"
-     "manager shows it: black on white, SIZE pixels tall, in shades of grey.\n",
+     "manager shows it: black on white, SIZE pixels tall, in shades of grey.\n" BATCH_HELP(".png"),
      RunRender},
     {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]",
      "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"

@@ -1,5 +1,6 @@
 // render DOC -o PNG [--scale N] [--square-pixels]: the whole document as the VGA screen
-// shows it; render --thumbnail SIZE DOC -o PNG: its first page, small.
+// shows it; render --thumbnail SIZE DOC -o PNG: its first page, small; DOC... -d DIR:
+// many documents.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 #include "screen/adapter.h"
+#include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
@@ -32,37 +34,48 @@ int RowsPerPixel(int scale) {
 }  // namespace
 
 int RunRender(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o", "--scale", "--thumbnail"}, {"--square-pixels"});
-  std::string output = line.Value("-o");
-  if (output.empty()) Fail(BadUsage, "the PNG file to write is named with -o");
+  CommandLine line = ReadCommandLine(words, {"-o", "--scale", "--thumbnail", "-d", "-j"},
+                                     {"--square-pixels", "-r", "--force"}, true);
   int scale = NumberOption(line, "--scale", 1, 1, 16);
   int thumbnail = NumberOption(line, "--thumbnail", 0, 16, 1024);
   if (thumbnail != 0 && (!line.Value("--scale").empty() || line.Has("--square-pixels")))
     Fail(BadUsage, "a thumbnail has its own size and shape: no --scale or --square-pixels");
-  RefuseInputAsOutput(line.Input, output);
-  BuildLayoutTables();
-  UseDocument(ReadDocumentInput(line.Input));
-  LoadToolFont();
-
-  // The glyph images are made on a VGA screen of 16 lines, as at start-up; the
-  // document is then drawn with them on a screen as tall as all of its lines (as a
-  // thumbnail, as tall as a page of 32).
-  UseAdapterSettings(VGA);
-  State.PageLines = 16;
-  Screen().Reset(VgaWidth, VgaHeight, 16);
-  BuildGlyphImages();
-  std::uint16_t lines = thumbnail != 0 ? ThumbnailLines : State.LineCount;
-  Screen().Reset(VgaWidth, lines * State.CellHeight, 16);
-  for (std::uint16_t n = 1; n <= std::min(lines, State.LineCount); ++n) {
-    State.ScreenRow = n;
-    State.CursorColumn = 1;
-    DrawKeyString(KeysOf(State.TextLines[n]));
-  }
   int tall = line.Has("--square-pixels") ? scale : RowsPerPixel(scale);
-  std::vector<std::uint8_t> picture = thumbnail != 0
-                                          ? ThumbnailPicture(Screen(), PixelShape, thumbnail)
-                                          : EncodePicture(Screen(), scale, tall);
-  if (picture.empty()) Fail(BadInput, output + ": the picture cannot be made");
-  WriteOutput(output, picture);
-  return 0;
+  bool batch = IsBatch(line);
+  if (!batch && line.Value("-o").empty()) Fail(BadUsage, "the PNG file to write is named with -o");
+  BuildLayoutTables();
+  bool ready = false;  // the font and the glyph images, made for the first document
+
+  auto one = [&](const FileJob& job, std::string&) {
+    RefuseInputAsOutput(job.Input, job.Output);
+    std::vector<LineString> read = ReadDocumentInput(job.Input);
+    if (!ready) {
+      LoadToolFont();
+      // The glyph images are made on a VGA screen of 16 lines, as at start-up; each
+      // document is then drawn with them on a screen as tall as all of its lines (as a
+      // thumbnail, as tall as a page of 32).
+      UseAdapterSettings(VGA);
+      State.PageLines = 16;
+      Screen().Reset(VgaWidth, VgaHeight, 16);
+      BuildGlyphImages();
+      ready = true;
+    }
+    UseDocument(read);
+    std::uint16_t lines = thumbnail != 0 ? ThumbnailLines : State.LineCount;
+    Screen().Reset(VgaWidth, lines * State.CellHeight, 16);
+    for (std::uint16_t n = 1; n <= std::min(lines, State.LineCount); ++n) {
+      State.ScreenRow = n;
+      State.CursorColumn = 1;
+      DrawKeyString(KeysOf(State.TextLines[n]));
+    }
+    std::vector<std::uint8_t> picture = thumbnail != 0
+                                            ? ThumbnailPicture(Screen(), PixelShape, thumbnail)
+                                            : EncodePicture(Screen(), scale, tall);
+    if (picture.empty()) Fail(BadInput, job.Output + ": the picture cannot be made");
+    job.Write(job.Output, picture);
+    return 0;
+  };
+  if (batch) return RunBatch("render", line, ".png", {}, one);
+  std::string unused;
+  return one({line.Input, line.Value("-o")}, unused);
 }
