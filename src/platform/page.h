@@ -32,6 +32,8 @@ char* PageClipboardText();
 
 // A finished print, as pages of `width` by `height` dots: rows of (width + 7) / 8
 // bytes, bit 7 of a byte the leftmost dot, a set bit a struck dot; `height` rows after
-// each other for each page.
-void PageShowPrint(const std::uint8_t* dots, int width, int height, int pages);
+// each other for each page. `places` holds three numbers a page: the scale, left and
+// top (in inches) that put its ink on a Letter sheet.
+void PageShowPrint(const std::uint8_t* dots, int width, int height, const double* places,
+                   int pages);
 }

@@ -44,7 +44,8 @@ async function RunNative(keys, { adapter = 'vga', files = {}, links = {} } = {})
     execFile(Native, [], { cwd: dir, env }, (error) => resolve(error ? error.code : 0));
   });
   assert.equal(code, 124, `the native run of ${keys} ends when its keys run out`);
-  return { read: (name) => readFile(join(dir, name)), screen: await readFile(join(dir, 'screen.png')) };
+  return { path: (name) => join(dir, name), read: (name) => readFile(join(dir, name)),
+    screen: await readFile(join(dir, 'screen.png')) };
 }
 
 // A page of its own (its own storage), with the address's settings; ready when the
@@ -191,16 +192,40 @@ describe('the page', { concurrency: 4 }, () => {
     const page = await OpenPage({ keys });
     assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
     assert.equal(await page.locator('#print-list canvas').count(), 1);
-    // Struck dots where the first line prints, 13 spaces (of 12 dots) in; none above it.
-    const inked = await page.evaluate(() => {
+    // The page as the preview draws it (at 360 pixels an inch, the view at 180): the ink
+    // in the same place, as much of it.
+    const tool = join(dirname(Native), 'zylk3tool');
+    await new Promise((resolve, reject) => execFile(tool, ['preview', native.path('lpt1.prn'), '-o', native.path('page.png')],
+      (error) => (error ? reject(error) : resolve())));
+    const [view, preview] = await page.evaluate(async (base64) => {
+      const ink = (c, w, h) => {
+        const data = c.getImageData(0, 0, w, h).data;
+        let left = w, right = -1, top = h, bottom = -1, dark = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          if (data[i] >= 128) continue;
+          const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+          dark++;
+          left = Math.min(left, x); right = Math.max(right, x);
+          top = Math.min(top, y); bottom = Math.max(bottom, y);
+        }
+        return { left, right, top, bottom, dark };
+      };
       const canvas = document.querySelector('#print-list canvas');
-      const c = canvas.getContext('2d');
-      const dark = (x, y, w, h) => c.getImageData(x, y, w, h).data.filter((v, i) => i % 4 === 0 && v < 128).length;
-      const left = Math.round(13 * 12 * 1.5);
-      return { line: dark(left, 0, 400, 20), margin: dark(0, 0, left - 2, 40) };
-    });
-    assert.ok(inked.line > 50, `the first line is inked (${inked.line})`);
-    assert.equal(inked.margin, 0);
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const half = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+      half.fillStyle = '#fff';
+      half.fillRect(0, 0, canvas.width, canvas.height);
+      half.drawImage(picture, 0, 0, canvas.width, canvas.height);
+      return [ink(canvas.getContext('2d'), canvas.width, canvas.height), ink(half, canvas.width, canvas.height)];
+    }, (await native.read('page-1.png')).toString('base64'));
+    assert.ok(view.dark > 500, `the page is inked (${view.dark})`);
+    assert.ok(view.top > 30, 'the ink lies 5 mm in from the top');
+    for (const edge of ['left', 'right', 'top', 'bottom']) {
+      assert.ok(Math.abs(view[edge] - preview[edge]) <= 2, `${edge}: ${view[edge]}, the preview's ${preview[edge]}`);
+    }
+    // Dots drawn smooth, against the preview's sharp ones made half as large.
+    assert.ok(Math.abs(view.dark - preview.dark) < view.dark / 3, `${view.dark} dark pixels, the preview's ${preview.dark}`);
   });
 
   test('the end keeps the last screen, says how the run ended and keeps the files', async () => {

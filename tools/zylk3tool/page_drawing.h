@@ -1,4 +1,5 @@
-// Printed pages drawn on today's paper: a PDF of all pages, or a PNG a page.
+// Printed pages drawn on today's paper, the ink placed by PlaceInk: a PDF of all pages,
+// or a PNG a page.
 #pragma once
 
 #include <cairo.h>
@@ -8,29 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/zylk3tool/printer_interpreter.h"
-
-// A sheet's size in inches.
-struct Paper {
-  double Width, Height;
-};
-constexpr Paper LetterPaper{8.5, 11.0};
-constexpr Paper A4Paper{210 / 25.4, 297 / 25.4};
-// An office printer prints all that lies this far in from every edge of the sheet.
-constexpr double SafeMargin = 5 / 25.4;
-
-// The columns of a bit image that fit across the sheet.
-int PaperColumns(Paper paper);
-
-// Where the form's ink lies on the sheet: a point of the form at (x, y) inches is on
-// paper at (Left + Scale x, Top + Scale y).
-struct InkPlacement {
-  double Scale = 1, Left = 0, Top = 0;
-};
-// The ink where it was on the form, or as little moved as brings all of it at least
-// SafeMargin in from the edges (by whole dots where that is enough), dots at their
-// true size; made smaller only when the ink itself is larger than what is left.
-InkPlacement PlaceInk(const PrintedPage& page, Paper paper);
+#include "tools/zylk3tool/ink_placement.h"
 
 // A PNG has 360 pixels an inch: a printer dot is 3 pixels across and 5 down, the dot at
 // column x and row y centred at pixel (3x + 1.5, 5y + 2.5) of the form.

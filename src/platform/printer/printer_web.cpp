@@ -11,28 +11,29 @@
 #include "platform/page.h"
 #include "platform/printer/printer.h"
 #include "platform/settings.h"
-#include "tools/zylk3tool/printer_interpreter.h"
+#include "tools/zylk3tool/ink_placement.h"
 
 namespace {
 
-// Letter paper, 8.5 inches across; a print of the whole document is 6 pages.
-constexpr int PaperColumns = DotsPerInch * 17 / 2;
 constexpr std::size_t MostPages = 100;
 
-// The pages of the print, a bit a dot as PrintedPage keeps them, one after the other.
+// The pages of the print, a bit a dot as PrintedPage keeps them, one after the other, each
+// with its ink placed on a Letter sheet as the preview places it.
 void ShowPrint(std::span<const std::uint8_t> bytes) {
+  const int columns = PaperColumns(LetterPaper);
   std::vector<std::uint8_t> bits;
-  int pages = 0;
-  PrinterInterpreter printer(PaperColumns, MostPages, [&](const PrintedPage& page) {
+  std::vector<double> places;
+  PrinterInterpreter printer(columns, MostPages, [&](const PrintedPage& page) {
     for (int y = 0; y < FormRows; ++y) {
       std::span<const std::uint8_t> row = page.Row(y);
       bits.insert(bits.end(), row.begin(), row.end());
     }
-    ++pages;
+    InkPlacement place = PlaceInk(page, LetterPaper);
+    places.insert(places.end(), {place.Scale, place.Left, place.Top});
   });
   printer.Feed(bytes);
   printer.Finish();
-  PageShowPrint(bits.data(), PaperColumns, FormRows, pages);
+  PageShowPrint(bits.data(), columns, FormRows, places.data(), static_cast<int>(places.size() / 3));
 }
 
 }  // namespace
