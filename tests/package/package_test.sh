@@ -45,6 +45,41 @@ for exec_line in $(grep '^Exec=' "$entry" | sed 's/^Exec=//; s/ /_/g'); do
   esac
 done
 [ -x "$root/usr/lib/zylk3/zylk3-desktop" ] || fail "no desktop launcher"
+grep -q '^Name=32 lines$' "$entry" || fail "the desktop entry has no action \"32 lines\""
+
+# Started from the menu the program prints on the desktop's default printer, as PDF
+# pages through lp; the file it was opened on is the document. A printer that the
+# user's environment names is kept.
+mkdir "$scratch/bin"
+printf '#!/bin/sh\ncat > "%s/printed.pdf"\n' "$PWD" >"$scratch/bin/lp"
+chmod +x "$scratch/bin/lp"
+desktop() { # KEYS [ENVIRONMENT...] -- [ARGUMENTS...]
+  local keys=$1 settings=()
+  shift
+  while [ "$1" != -- ]; do settings+=("$1"); shift; done
+  shift
+  env -i PATH="$scratch/bin:/usr/bin:/bin" ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_KEYS="$keys" \
+    "${settings[@]}" "$root/usr/lib/zylk3/zylk3-desktop" "$@" </dev/null >/dev/null
+}
+desktop 'n{Enter}{F6}{Esc}y' -- "$PWD/letter.zy" || fail "the desktop launcher ended with $?"
+[ "$(head -c 5 printed.pdf)" = "%PDF-" ] || fail "lp was given no PDF"
+pdfinfo printed.pdf | grep -q '^Pages: *1$' || fail "the PDF is not one page: $(pdfinfo printed.pdf)"
+[ ! -e lpt1.prn ] || fail "the desktop's print went to lpt1.prn"
+rm printed.pdf
+desktop 'n{Enter}{F6}{Esc}y' ZYLK3_PRINTER="$PWD/mine.prn" -- "$PWD/letter.zy" ||
+  fail "the desktop launcher with ZYLK3_PRINTER ended with $?"
+[ -s mine.prn ] && [ ! -e printed.pdf ] || fail "the desktop launcher did not keep ZYLK3_PRINTER"
+
+# The action "32 lines" answers the page-size question: the title screen is 640 by 350.
+command=$(sed -n '/^\[Desktop Action lines32\]$/,/^\[/s/^Exec=//p' "$entry")
+command=${command//\/usr\/lib\//$root/usr/lib/}
+command=${command% %f}
+code=0
+# shellcheck disable=SC2086 # the Exec line is split at its spaces, as the desktop does
+env -i PATH=/usr/bin:/bin ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_SNAPSHOT="$PWD/lines32.png" \
+  $command </dev/null >/dev/null 2>&1 || code=$?
+[ "$code" -eq 124 ] || fail "the action \"32 lines\" ended with $code, not at the title screen"
+file lines32.png | grep -q 'PNG image data, 640 x 350,' || fail "\"32 lines\" shows $(file lines32.png)"
 for size in 16 32 48 64 128 256; do
   [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/zylk3.png" ] || fail "no $size-pixel icon"
 done
