@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "charset/layout_tables.h"
 
@@ -47,6 +52,55 @@ TEST_F(GlyphCharacters, KeyShowingFindsTheKeyOfEachCharacter) {
   EXPECT_EQ(KeyShowing(U'ё'), 'e');
   for (char32_t c : {U'A', U'-', U'\t', U'\n', U'\u2713', char32_t{0}})
     EXPECT_EQ(KeyShowing(c), 0) << static_cast<unsigned>(c);
+}
+
+// The guide's layout section, every pair of a typed word and what it gives in its
+// lists, its examples and its keyboard ("key:" over "gives:"), as the program has it.
+TEST_F(GlyphCharacters, TheGuideTellsTheLayoutAsItIs) {
+  std::ifstream file(GUIDE);
+  std::stringstream whole;
+  whole << file.rdbuf();
+  std::string text = whole.str();
+  std::size_t from = text.find("2. The acoustic-visual layout"), to = text.find("3. The keys");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::istringstream section(text.substr(from, to - from));
+
+  auto words = [](const std::string& line) {
+    std::vector<std::string> found;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) found.push_back(word);
+    return found;
+  };
+  auto typed = [this](std::string_view keys) {
+    std::string shown;
+    for (char k : keys)
+      AppendUtf8(shown, GlyphCharacter(State.KeyToGlyph[static_cast<unsigned char>(k)]));
+    return shown;
+  };
+  auto ascii = [](const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](char c) { return c > 32 && c < 127; });
+  };
+  int pairs = 0, keys = 0;
+  std::string previous;
+  for (std::string line; std::getline(section, line); previous = line) {
+    std::vector<std::string> list = words(line);
+    if (!list.empty() && list[0] == "gives:") {
+      std::vector<std::string> above = words(previous);
+      ASSERT_EQ(above.size(), list.size()) << line;
+      for (std::size_t i = 1; i < list.size(); ++i, ++keys)
+        EXPECT_EQ(typed(above[i]), list[i]) << "the key " << above[i];
+      continue;
+    }
+    // Pairs from the start of the line, up to the first words that are not one.
+    for (std::size_t i = 0; i + 1 < list.size() && ascii(list[i]) && !ascii(list[i + 1]); i += 2) {
+      if (list[i] == "key:") break;
+      EXPECT_EQ(typed(list[i]), list[i + 1]) << line;
+      ++pairs;
+    }
+  }
+  EXPECT_EQ(keys, 13 + 13 + 13 + 11 + 10) << "the keyboard's rows, the top one shifted too";
+  EXPECT_GE(pairs, 30) << "the lists and the examples";
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ env -i PATH=/usr/bin:/bin ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_SNAPSHOT=
   $command </dev/null >/dev/null 2>&1 || code=$?
 [ "$code" -eq 124 ] || fail "the action \"32 lines\" ended with $code, not at the title screen"
 file lines32.png | grep -q 'PNG image data, 640 x 350,' || fail "\"32 lines\" shows $(file lines32.png)"
+# The guide that the title screen names, beside the program and with the documents.
+cmp -s "$root/usr/lib/zylk3/ZYLK3.DOC" "$root/usr/share/doc/zylk3/ZYLK3.DOC" ||
+  fail "ZYLK3.DOC is not both beside the program and in /usr/share/doc/zylk3"
 for size in 16 32 48 64 128 256; do
   [ -s "$root/usr/share/icons/hicolor/${size}x$size/apps/zylk3.png" ] || fail "no $size-pixel icon"
 done
