@@ -4,13 +4,6 @@
 
 #include "platform/graphics/graphics.h"
 
-std::uint16_t CellX(std::uint16_t column) {
-  return U16((column - 1) * State.CellWidth + 1);
-}
-std::uint16_t CellY(std::uint16_t row) {
-  return U16((row - 1) * State.CellHeight);
-}
-
 void RasteriseGlyph(GlyphCode g) {
   std::uint16_t ink = g == CursorGlyph ? State.CursorColor : State.GlyphColor;
   if (State.CursorColumn < 1) State.CursorColumn = 1;
@@ -46,7 +39,7 @@ void BuildGlyphImages() {
 }
 
 void DrawKeyGlyph(KeyCode k) {
-  if (k < 32 || k > 127) return;  // no glyph: nothing is drawn
+  if (!HasGlyph(k)) return;
   PutImage(CellX(State.CursorColumn), CellY(State.ScreenRow),
            State.GlyphImages[State.KeyToGlyph[k]], CopyPut);
 }

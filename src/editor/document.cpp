@@ -48,11 +48,18 @@ void RedrawCurrentLine() {
 }
 
 void RepaintRow(std::uint16_t previous, std::uint16_t now) {
+  // Only the cells that the new line leaves without a glyph are blanked first: every
+  // glyph image is a whole cell, so a glyph drawn over a blank leaves what it leaves
+  // alone, and the row ends in the same pixels as when every old cell is blanked.
+  const LineString& line = TextLine(now);
+  const int used = TextLine(previous).Length;
+  for (int c = 1; c <= used; ++c) {
+    if (c <= line.Length && HasGlyph(line.Keys[static_cast<std::size_t>(c - 1)])) continue;
+    State.CursorColumn = U16(c);
+    DrawKeyGlyph(' ');
+  }
   State.CursorColumn = 1;
-  LineString blank = SpacesOf(TextLine(previous).Length);
-  DrawKeyString(KeysOf(blank));
-  State.CursorColumn = 1;
-  DrawKeyString(KeysOf(TextLine(now)));
+  DrawKeyString(KeysOf(line));
   State.ScreenRow = U16(State.ScreenRow + 1);
   State.CursorColumn = 1;
 }

@@ -129,23 +129,75 @@ TEST(RedrawCounts, MovingWithinThePagePutsOnlyCursorImages) {
   EXPECT_EQ(ImagesFor(loop, {75, 0}), 1);  // Left at column 1: the mark laid on again, nothing else
 }
 
-TEST(RedrawCounts, AScrollPutsNoMoreThanTheGlyphsItBlanksAndDraws) {
+TEST(RedrawCounts, AScrollPutsTheGlyphsItDrawsAndBlanksOnlyWhatTheyLeave) {
   StartMainScreen(Vga16);
   LoopState loop;
   BeginEditing(loop);
-  // 20 lines of 1..20 characters, then back to the top and down to the bottom row.
+  // 20 lines of 1..9 characters, then back to the top and down to the bottom row.
+  auto length = [](int n) { return n * 5 % 9 + 1; };
   for (int n = 1; n <= 20; ++n) {
-    for (int i = 0; i < n; ++i) RunKey(loop, {0x10, 'x'});
+    for (int i = 0; i < length(n); ++i) RunKey(loop, {0x10, 'x'});
     if (n < 20) RunKey(loop, {28, 13});
   }
   for (int i = 0; i < 40; ++i) RunKey(loop, {72, 0});
   for (int i = 0; i < 15; ++i) RunKey(loop, {80, 0});
   ASSERT_EQ(State.ScreenRow, 16);
-  // Down on the bottom row: rows 1..16 showed lines 1..16 and show lines 2..17.
+  // Down on the bottom row: rows 1..16 showed lines 1..16 and show lines 2..17; a row
+  // blanks the cells of its old line that its new line leaves.
   long blanked = 0, drawn = 0;
-  for (int n = 1; n <= 16; ++n) blanked += n;
-  for (int n = 2; n <= 17; ++n) drawn += n;
+  for (int n = 1; n <= 16; ++n) blanked += std::max(0, length(n) - length(n + 1));
+  for (int n = 2; n <= 17; ++n) drawn += length(n);
+  EXPECT_GT(blanked, 0);
   EXPECT_EQ(ImagesFor(loop, {80, 0}), 1 + blanked + drawn + 1);
+}
+
+// A repainted row ends in the pixels that blanking every cell of the old line and then
+// drawing the new one leave. The glyph images here ink every pixel, their edge columns,
+// which the neighbouring cells' images overlap, too, each glyph in colours of its own;
+// some lines hold key codes that have no glyph.
+TEST(RepaintRow, EndsAsBlankingEveryOldCellFirstWould) {
+  const std::string full(LineWidth, 'q');
+  const std::pair<std::string, std::string> cases[] = {
+      {"abcdef", "xy"},
+      {"ab", "uvwxyz"},
+      {"abc", "def"},
+      {"", "abc"},
+      {"abc", ""},
+      {full, full},
+      {"a\x05c\xC8"
+       "e",
+       "vwxyz"},
+      {"abcde", "a\x05c\xC8"},
+      {full, "m\x01\x01"},
+  };
+  for (const auto& [previous, now] : cases) {
+    std::vector<std::uint8_t> pictures[2];
+    for (auto& picture : pictures) {
+      StartMainScreen(Vga32);
+      for (int g = 1; g <= 96; ++g) {
+        ImageBuffer& image = State.GlyphImages[g];
+        for (std::size_t i = 4; i < image.size(); ++i)
+          image[i] = static_cast<std::uint8_t>((static_cast<std::size_t>(g) * 7 + i) % 15 + 1);
+      }
+      AssignLine(State.TextLines[1], KeysOf(previous));
+      AssignLine(State.TextLines[2], KeysOf(now));
+      State.ScreenRow = 3;
+      State.CursorColumn = 1;
+      DrawKeyString(KeysOf(TextLine(1)));  // what the row showed
+      State.CursorColumn = 1;
+      if (&picture == &pictures[0]) {
+        RepaintRow(1, 2);
+      } else {
+        DrawKeyString(KeysOf(SpacesOf(TextLine(1).Length)));
+        State.CursorColumn = 1;
+        DrawKeyString(KeysOf(TextLine(2)));
+      }
+      const Framebuffer& fb = Screen();
+      for (int y = 0; y < fb.Height(); ++y)
+        for (int x = 0; x < fb.Width(); ++x) picture.push_back(fb.At(x, y));
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "'" << previous << "' repainted as '" << now << "'";
+  }
 }
 
 }  // namespace
