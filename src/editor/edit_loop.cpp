@@ -1,5 +1,6 @@
 #include "editor/edit_loop.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -247,9 +248,11 @@ void CopyText() {
 // the cursor mark's), and what a full line or a full document refuses, is passed over,
 // with one bell at the end. In overwrite mode a line is full once the last column has
 // been typed: what would only replace it again is refused, as insert mode refuses it.
+// A clipboard whose text does not come over pastes nothing, with the bell.
 void PasteText(LoopState& loop) {
-  const std::string text = ClipboardText();
-  std::string_view rest = text;
+  const std::optional<std::string> text = ClipboardText();
+  if (!text) return Beep();
+  std::string_view rest = *text;
   bool skipped = false, lineFull = false;
   while (!rest.empty()) {
     if (rest.starts_with("\r\n")) rest.remove_prefix(1);  // the CR belongs to the line end

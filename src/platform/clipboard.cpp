@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/video/video.h"
+#include "platform/video/x_display.h"
 
 namespace {
 
@@ -16,10 +17,13 @@ bool PutClipboardText(const std::string& text) {
   return true;
 }
 
-std::string ClipboardText() {
+std::optional<std::string> ClipboardText() {
   if (!VideoIsWindow()) return ownClipboard;
   char* text = SDL_GetClipboardText();
   std::string taken = text ? text : "";
   SDL_free(text);
+  // A large text comes from its owner in pieces, which SDL does not gather: it gives
+  // nothing, although the clipboard has an owner.
+  if (taken.empty() && ClipboardOwned()) return std::nullopt;
   return taken;
 }

@@ -3,9 +3,11 @@
 // still meet.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // False when the desktop would not take it.
 bool PutClipboardText(const std::string& text);
-// The clipboard's text; empty when it holds none.
-std::string ClipboardText();
+// The clipboard's text; empty when it holds none. Nothing at all when it holds something
+// that does not come over: the window library takes no text of about 1 MB or more.
+std::optional<std::string> ClipboardText();

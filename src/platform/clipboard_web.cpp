@@ -17,7 +17,7 @@ bool PutClipboardText(const std::string& text) {
   return true;
 }
 
-std::string ClipboardText() {
+std::optional<std::string> ClipboardText() {
   char* text = PageClipboardText();
   if (!text) return ownClipboard;
   std::string taken = text;

@@ -27,11 +27,6 @@ void OnInterrupt(int) {
   WakeFromSignal();
 }
 
-void OnTermination(int signal) {
-  termination.store(signal);
-  WakeFromSignal();
-}
-
 }  // namespace
 
 void InstallSignalHandlers() {
@@ -44,7 +39,7 @@ void InstallSignalHandlers() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     // Without SA_RESTART, so that a write blocked on a stuck printer gives up too.
-    action.sa_handler = OnTermination;
+    action.sa_handler = RequestEnd;
     action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
@@ -62,6 +57,11 @@ void WakeFromSignal() {
   if (int watch = watchPipe.load(); watch >= 0 && ::write(watch, "", 1) < 0) {
   }
   errno = saved;
+}
+
+void RequestEnd(int signal) {
+  termination.store(signal);
+  WakeFromSignal();
 }
 
 int TerminationSignal() {

@@ -10,6 +10,9 @@ void InstallSignalHandlers();
 // The signal (SIGTERM, SIGHUP) by which the system told the run to end, or 0. The
 // handler only notes it and wakes the waits; the key reads end the run.
 int TerminationSignal();
+// Notes a request to end as though `signal` (SIGTERM, SIGHUP) had come, and wakes the
+// waits. Async-signal-safe.
+void RequestEnd(int signal);
 
 // For a signal handler: notes the signal and wakes whatever waits. Async-signal-safe.
 void WakeFromSignal();

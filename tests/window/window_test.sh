@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The editor in a real window on a virtual X display: keys typed with xdotool reach it
 # as they would from a user, the screen they leave is the one the same keys leave
-# headless, F12 and Shift+F12 carry text to and from the desktop's clipboard, and the
-# title names the document and marks its changes; without a sound device the bell is
-# silent.
+# headless, F12 and Shift+F12 carry text to and from the desktop's clipboard, the
+# title names the document and marks its changes, without a sound device the bell is
+# silent, and the display going away rescues the document.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -214,4 +214,37 @@ bell_keys="n{Enter}{Ins}$(printf 'a%.0s' $(seq 50)){Esc}y"  # the 50th letter is
   fail "the run without a sound device ended with $?: $(cat "$scratch/silent.err")"
 [ "$(bells silent)" -eq 1 ] || fail "the full line rang the bell $(bells silent) times, not once"
 [ ! -s "$scratch/silent.err" ] || fail "without a sound device the run said: $(cat "$scratch/silent.err")"
-echo "window test: keys, the clipboard, signals, the title and a silent bell work in the window"
+
+# 6. A clipboard larger than the window library can take (about 1 MB) pastes nothing,
+# and says so with one bell; F12 shows the document still empty.
+start_window large "$scratch/empty"
+head -c 1100000 /dev/zero | tr '\0' 'a' >"$scratch/large"
+timeout 30 xclip -selection clipboard -t UTF8_STRING -quiet -i "$scratch/large" >/dev/null 2>&1 &
+pids+=($!)
+clipboard_is "$scratch/large" "xclip of 1 MB"
+x key shift+F12
+x key F12
+clipboard_is "$scratch/empty" "Shift+F12 of 1 MB, then F12"
+x key Escape
+x type y
+ended large 0
+[ "$(bells large)" -eq 1 ] || fail "the paste of 1 MB rang the bell $(bells large) times, not once"
+
+# 7. The display going away is a hang-up: the document is rescued, and the run ends with
+# exit code 129. The X server goes last: nothing after this has a display.
+start_window lost "$scratch/empty"
+x type ab
+x key F12
+printf 'аб\n' >"$scratch/typed-ab"
+clipboard_is "$scratch/typed-ab" "F12 before the display went"
+{
+  kill -KILL "${pids[0]}"
+  wait "${pids[0]}"
+} 2>/dev/null || true
+code=0
+wait "$editor" || code=$?
+[ "$code" -eq 129 ] || fail "lost display: exit code $code, not 129: $(cat "$scratch/lost.err")"
+printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
+cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
+  fail "lost display: the document was not rescued: $(cat "$scratch/lost.err")"
+echo "window test: keys, the clipboard, signals, the title, a silent bell and the display's loss work in the window"

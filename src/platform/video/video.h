@@ -22,7 +22,8 @@ void SetWindowTitle(const std::string& title);
 // Brings the window up to date with the framebuffer, if anything changed.
 void PresentScreen();
 
-// The window's events, waited for up to timeoutMs (-1: until one comes). The window
+// The window's events, waited for up to timeoutMs (-1: until one comes, or a second
+// has gone, so that callers wait in a loop that looks at what ended it). The window
 // sees to its own (size, exposure, F11 for full screen) and hands the rest (keys, text,
 // the close button) to `input`. False when there is no window.
 union SDL_Event;

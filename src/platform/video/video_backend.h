@@ -14,7 +14,7 @@ class VideoBackend {
   // Shows the changed rectangles of `fb` (at least one).
   virtual void Present(const Framebuffer& fb, const std::vector<Rect>& changed) = 0;
   virtual void SetTitle(const std::string& title) = 0;
-  // Waits for window events up to timeoutMs (-1: no limit); false without a window.
+  // Waits for window events up to timeoutMs (-1: a second or so); false without a window.
   virtual bool PumpEvents(int timeoutMs, WindowInput input) = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/signal_wake.h"
 #include "platform/video/video_backend.h"
 #include "platform/video/window_scaling.h"
+#include "platform/video/x_display.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ class WindowVideo : public VideoBackend {
 
   ~WindowVideo() override {
     SignalsWakeWindow(false);
+    // A display that has gone takes no goodbye: SDL's other connection to it would
+    // meet the loss and end the run at once.
+    if (DisplayLost()) return;
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -50,9 +54,11 @@ class WindowVideo : public VideoBackend {
     std::setlocale(LC_CTYPE, locale.c_str());
   }
 
+  // A wait without end is cut into waits of a second: once the display has gone, SDL's
+  // wait finds its connection ready at every look and would go on looking to the end.
   bool PumpEvents(int timeoutMs, WindowInput input) override {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 * 3600 : timeoutMs)) return true;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 : timeoutMs)) return true;
     do Handle(e, input);
     while (SDL_PollEvent(&e));
     return true;
@@ -155,6 +161,7 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
+  WatchDisplay(window);
   SDL_StartTextInput();
   return std::make_unique<WindowVideo>(window);
 }

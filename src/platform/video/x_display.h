@@ -1,0 +1,13 @@
+// What the window needs of X itself, beneath SDL: the display going away, and whether
+// anyone holds the desktop's clipboard. Nothing here on another video system.
+#pragma once
+
+#include <SDL.h>
+
+// From now on the loss of the window's display (the X server gone, the connection cut)
+// is a hang-up: the run ends at the next key read, where the document is rescued.
+void WatchDisplay(SDL_Window* window);
+// Whether the display has gone away: nothing more may be asked of it.
+bool DisplayLost();
+// Whether some program holds the desktop's clipboard; false where that cannot be told.
+bool ClipboardOwned();
