@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -20,11 +21,21 @@ namespace {
 
 constexpr std::size_t NoPiece = SIZE_MAX;
 
-// What the workers share: the next piece to take, and the piece each is at.
+// What the workers share: the next piece to take, and each worker's run of pieces.
+// A worker takes its pieces a run at a time, so that workers are at places apart in
+// the list (files of different directories, which the system writes side by side
+// better than files of one).
 struct Shared {
   std::atomic<std::size_t> Next;
-  std::atomic<std::size_t> At[1];  // one for each worker; the mapping is made larger
 };
+struct Slot {
+  std::atomic<std::size_t> At;         // the piece being done, or NoPiece
+  std::atomic<std::size_t> Next, End;  // the rest of the run: left to a new worker
+};
+
+Slot* SlotsOf(Shared* shared) {
+  return reinterpret_cast<Slot*>(shared + 1);
+}
 
 // A result as it goes through the pipe: index, code, the two lengths, then the texts.
 struct RecordHead {
@@ -33,12 +44,19 @@ struct RecordHead {
   std::uint64_t OutLength, ErrLength;
 };
 
-[[noreturn]] void BeWorker(Shared* shared, unsigned slot, std::size_t count, int fd,
+[[noreturn]] void BeWorker(Shared* shared, Slot& slot, std::size_t count, std::size_t run, int fd,
                            const std::function<WorkResult(std::size_t)>& work) {
   for (;;) {
-    std::size_t i = shared->Next.fetch_add(1);
-    if (i >= count) break;
-    shared->At[slot] = i;
+    std::size_t i = slot.Next;
+    if (i >= slot.End) {
+      std::size_t first = shared->Next.fetch_add(run);
+      if (first >= count) break;
+      slot.Next = first;
+      slot.End = std::min(first + run, count);
+      continue;
+    }
+    slot.At = i;
+    slot.Next = i + 1;
     WorkResult result = work(i);
     RecordHead head{i, result.Code, result.Out.size(), result.Err.size()};
     std::string record(reinterpret_cast<const char*>(&head), sizeof head);
@@ -47,7 +65,7 @@ struct RecordHead {
     if (!WriteFully(fd,
                     std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size())))
       break;
-    shared->At[slot] = NoPiece;
+    slot.At = NoPiece;
   }
   std::fflush(nullptr);
   ::_exit(0);
@@ -68,7 +86,9 @@ void RunInWorkers(std::size_t count, unsigned workers,
   if (count == 0) return;
   if (workers < 1) workers = 1;
   if (workers > count) workers = static_cast<unsigned>(count);
-  std::size_t size = sizeof(Shared) + workers * sizeof(std::atomic<std::size_t>);
+  std::size_t size = sizeof(Shared) + workers * sizeof(Slot);
+  // Runs short enough that every worker has several, and a slow one holds up little.
+  std::size_t run = std::clamp<std::size_t>(count / (workers * 8), 1, 32);
   void* mapping = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED) {
     // No memory to share: the pieces one after the other in this process.
@@ -79,7 +99,8 @@ void RunInWorkers(std::size_t count, unsigned workers,
     return;
   }
   auto* shared = new (mapping) Shared{};
-  for (unsigned w = 0; w < workers; ++w) new (&shared->At[w]) std::atomic<std::size_t>(NoPiece);
+  Slot* slots = SlotsOf(shared);
+  for (unsigned w = 0; w < workers; ++w) new (&slots[w]) Slot{{NoPiece}, {0}, {0}};
 
   std::vector<Worker> pool(workers);
   auto start = [&](unsigned slot) {
@@ -91,7 +112,7 @@ void RunInWorkers(std::size_t count, unsigned workers,
       ::close(fds[0]);
       for (const Worker& other : pool)
         if (other.Fd >= 0) ::close(other.Fd);
-      BeWorker(shared, slot, count, fds[1], work);
+      BeWorker(shared, slots[slot], count, run, fds[1], work);
     }
     ::close(fds[1]);
     if (pid < 0) {
@@ -118,16 +139,16 @@ void RunInWorkers(std::size_t count, unsigned workers,
   std::vector<char> buffer(64 * 1024);
   while (running > 0) {
     std::vector<pollfd> fds;
-    std::vector<unsigned> slots;
+    std::vector<unsigned> at;  // the slot of each descriptor
     for (unsigned w = 0; w < workers; ++w)
       if (pool[w].Fd >= 0) {
         fds.push_back({pool[w].Fd, POLLIN, 0});
-        slots.push_back(w);
+        at.push_back(w);
       }
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
     for (std::size_t k = 0; k < fds.size(); ++k) {
       if (fds[k].revents == 0) continue;
-      Worker& worker = pool[slots[k]];
+      Worker& worker = pool[at[k]];
       ssize_t n = ::read(worker.Fd, buffer.data(), buffer.size());
       if (n < 0 && errno == EINTR) continue;
       if (n > 0) {
@@ -151,13 +172,14 @@ void RunInWorkers(std::size_t count, unsigned workers,
       int status = 0;
       ::waitpid(worker.Pid, &status, 0);
       --running;
-      std::size_t lost = shared->At[slots[k]].exchange(NoPiece);
+      Slot& slot = slots[at[k]];
+      std::size_t lost = slot.At.exchange(NoPiece);
       if (lost != NoPiece) {
         std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                               : "exit code " + std::to_string(WEXITSTATUS(status));
         finish(lost, {1, "", "the worker doing it ended by " + how + "\n"});
       }
-      if (shared->Next.load() < count && start(slots[k])) ++running;
+      if ((slot.Next < slot.End || shared->Next.load() < count) && start(at[k])) ++running;
     }
   }
   // Pieces that no worker could be started for.

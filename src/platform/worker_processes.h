@@ -15,7 +15,7 @@ struct WorkResult {
 };
 
 // Runs work(i) for every i below `count` on up to `workers` processes, each taking the
-// next piece when it is free. `done` hears of every piece in the order of i, and
+// next run of pieces when it is free. `done` hears of every piece in the order of i, and
 // `finished` of how many have finished so far in any order, both in this process. A
 // worker that dies ends its piece with code 1 and says how; another takes its place.
 void RunInWorkers(std::size_t count, unsigned workers,

@@ -52,13 +52,15 @@ TEST(WorkerProcesses, HandsOnEveryResultInOrderFromSeveralProcesses) {
 }
 
 TEST(WorkerProcesses, AWorkerThatDiesTakesOnlyItsOwnPiece) {
-  Heard heard = RunAll(12, 3, [](std::size_t i) {
+  // Two workers take runs of 12 pieces; the one at pieces 4 and 7 dies twice in a run,
+  // and those after them in the run are done all the same.
+  Heard heard = RunAll(200, 2, [](std::size_t i) {
     if (i == 4) ::kill(::getpid(), SIGKILL);
     if (i == 7) ::_exit(9);
     return WorkResult{0, "piece " + std::to_string(i), ""};
   });
-  ASSERT_EQ(heard.Order.size(), 12u);
-  for (std::size_t i = 0; i < 12; ++i) {
+  ASSERT_EQ(heard.Order.size(), 200u);
+  for (std::size_t i = 0; i < 200; ++i) {
     EXPECT_EQ(heard.Order[i], i);
     if (i == 4 || i == 7) continue;
     EXPECT_EQ(heard.Results[i].Code, 0) << i;
