@@ -1,5 +1,8 @@
 // zylk3tool on many files at once: outputs under -d DIR at their inputs' own paths.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -169,6 +172,38 @@ TEST(ToolRender, DrawsManyDocumentsAsItDrawsEach) {
   ASSERT_EQ(Tool({"render", "--thumbnail", "64", "DISK2/LETTER.ZY", "-o", "one.png"}, dir).ExitCode,
             0);
   EXPECT_EQ(ReadFile(dir + "/t/DISK2/LETTER.png"), ReadFile(dir + "/one.png"));
+}
+
+// What the tool writes on a terminal, run there with the words, from the directory.
+std::string OnATerminal(const std::vector<std::string>& words, const std::string& directory) {
+  int terminal = -1;
+  pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    std::vector<char*> argv{const_cast<char*>(ZYLK3TOOL_BINARY)};
+    for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    if (::chdir(directory.c_str()) == 0) ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  std::string seen;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+  ::close(terminal);
+  ::waitpid(pid, nullptr, 0);
+  return seen;
+}
+
+TEST(ToolManyFiles, ShowsItsProgressOnATerminal) {
+  std::string dir = Box();
+  std::string seen = OnATerminal({"check", "-r", ".", "-j", "2"}, dir);
+  const std::string progress = "\rzylk3tool: check: ";
+  EXPECT_NE(seen.find(progress + "1/3 files"), std::string::npos) << seen;
+  EXPECT_NE(seen.find(progress + "3/3 files"), std::string::npos) << seen;
+  // Each message, and the summary, begins on a line the progress was taken off.
+  EXPECT_NE(seen.find("\r\033[K./DISK1/LETTER.ZY: ok (3 lines)"), std::string::npos) << seen;
+  EXPECT_TRUE(
+      seen.ends_with("\r\033[Kzylk3tool: check: 3 files: 2 ok, 1 with faults, 0 failed\r\n"))
+      << seen;
 }
 
 }  // namespace
