@@ -131,6 +131,37 @@ describe('the page', { concurrency: 4 }, () => {
     assert.ok(sent > 0 && sent < 640 * 480 / 20, `${sent} pixels sent`);
   });
 
+  test('F12 and Shift+F12 go through the browser\'s clipboard, as the text of to-text', async () => {
+    const made = await RunNative('n{Enter}Da{F7}nda.zy{Enter} ');
+    const text = await new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
+      ['to-text', made.path('da.zy'), '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
+    const typed = await RunNative('n{Enter}Da{Enter}');
+    const context = await browser.newContext();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    const copying = await OpenPage({ keys: 'n{Enter}Da{F12}' }, context);
+    assert.equal(await copying.evaluate(() => navigator.clipboard.readText()), text);
+    // A page that never typed the line pastes it from the browser's clipboard.
+    const pasting = await OpenPage({ keys: 'n{Enter}' }, context);
+    await pasting.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await Press(pasting, 'Shift+F12');
+    assert.equal(await PixelsDiffering(pasting, typed.screen), 0);
+  });
+
+  test('leaving the page asks first only while the document holds text', async () => {
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    // The browser's own question comes when the event is cancelled.
+    const asks = () => page.evaluate(() => {
+      const leaving = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(leaving);
+      return leaving.defaultPrevented;
+    });
+    assert.equal(await asks(), false);
+    await Press(page, 'a');
+    assert.equal(await asks(), true);
+    await Press(page, 'F2');
+    assert.equal(await asks(), false);
+  });
+
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
     const page = await OpenPage({ lines: '32', keys: '{Enter}' });
