@@ -453,6 +453,9 @@ const page = {
 let errorLine = '';
 var Module = {
   page,
+  // The browser's storage is opened while the program is compiled (the folder's files
+  // can be read in only once the program's memory is there).
+  preInit: [() => IDBFS.getDB(Folder, () => {})],
   preRun: [() => {
     Object.assign(ENV, SettingsFromAddress(), { PATH: ProgramFolder, HOME: Folder });
     // The program's own folder, where the DOS view finds the program and its font.
