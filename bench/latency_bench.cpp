@@ -57,19 +57,22 @@ pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>
   _exit(127);
 }
 
-void Stop(pid_t pid) {
+void Stop(pid_t pid, int signal = SIGKILL) {
   if (pid <= 0) return;
-  kill(pid, SIGKILL);
+  kill(pid, signal);
   waitpid(pid, nullptr, 0);
 }
 
-// Xvfb on a display it finds free, which it tells on a pipe.
+// Xvfb on the display ZYLK3_BENCH_DISPLAY names (":22"), or else on one it finds free;
+// it tells which on a pipe once it is ready.
 pid_t StartXvfb(std::string& display) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-  pid_t pid = Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
-                     "-screen", "0", "1920x1080x24"},
-                    {}, fds[1]);
+  std::vector<std::string> argv = {"Xvfb"};
+  if (const char* chosen = getenv("ZYLK3_BENCH_DISPLAY")) argv.emplace_back(chosen);
+  argv.insert(argv.end(), {"-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
+                           "-screen", "0", "1920x1080x24"});
+  pid_t pid = Start(argv, {}, fds[1]);
   close(fds[1]);
   pollfd p{fds[0], POLLIN, 0};
   char text[16] = {};
@@ -397,6 +400,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   session.X.Close();
   Stop(session.Xterm);
-  Stop(session.Xvfb);
+  Stop(session.Xvfb, SIGTERM);  // to take its socket away
   return 0;
 }

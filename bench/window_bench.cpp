@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless.h"
+#include "edit_session.h"
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 #include "spawn_program.h"
@@ -26,64 +26,79 @@ constexpr const char* NoDisplay = "no display to open a window on (scripts/bench
 // The window's keys are nobody's here.
 void IgnoreInput(const SDL_Event&) {}
 
-// VGA graphics in a window, shown once and serviced until it is on the screen.
-bool OpenWindow(std::int16_t mode) {
+// The main screen with a page of full lines in real glyphs, drawn headless and then
+// shown in a window once and serviced until it is on the screen.
+bool OpenWindow(const ScreenSettings& settings, LoopState& loop) {
+  StartWithFullLines(settings, loop, MaxLines);
   setenv("ZYLK3_VIDEO", "window", 1);
-  ResetGraphics();
-  RegisterBGIdriver(LinkedImage::EGAVGADriver);
-  InitGraph(VGA, mode, "");
-  if (!VideoIsWindow()) return false;
+  if (!OpenVideo()) return false;
   PresentScreen();
   for (int i = 0; i < 10; ++i) PumpWindowEvents(10, IgnoreInput);
   return true;
 }
 
-// Each iteration changes the pixels of one glyph cell (14 by 10, as DrawKeyGlyph puts
-// them) outside the timed part, and times PresentScreen: the changed rectangle is
-// converted and uploaded and the window drawn. The window's events are taken between
-// iterations, as the key wait does. Time is the wall time; CPU is that of the whole
-// process, the threads of the window's renderer with it.
-void OneCellPresented(benchmark::State& state, std::int16_t mode) {
-  if (!OpenWindow(mode)) return state.SkipWithError(NoDisplay);
-  std::uint8_t colour = 0;
+// Each iteration runs the keys of `change` outside the timed part and times
+// PresentScreen: the rectangles those keys changed are worked out, sent and drawn. The
+// window's events are taken between iterations, as the key wait does. Time is the wall
+// time; CPU is that of the whole process, the threads of the window's renderer with it.
+template <typename Change>
+void Presented(benchmark::State& state, const ScreenSettings& settings, Change change) {
+  LoopState loop;
+  if (!OpenWindow(settings, loop)) return state.SkipWithError(NoDisplay);
   for (auto _ : state) {
     state.PauseTiming();
-    colour = static_cast<std::uint8_t>(colour % 15 + 1);
-    for (int y = 90; y < 100; ++y)
-      for (int x = 300; x < 314; ++x) Screen().Set(x, y, colour);
+    change(loop);
     PumpWindowEvents(0, IgnoreInput);
     state.ResumeTiming();
     PresentScreen();
   }
   ResetGraphics();
 }
-BENCHMARK_CAPTURE(OneCellPresented, 16_lines, 0)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OneCellPresented, 32_lines, 1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMicrosecond);
 
-// The same with every pixel of the screen changed.
-void WholeScreenPresented(benchmark::State& state, std::int16_t mode) {
-  if (!OpenWindow(mode)) return state.SkipWithError(NoDisplay);
-  std::uint8_t colour = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    colour = static_cast<std::uint8_t>(colour % 15 + 1);
-    Screen().Fill(colour);
-    PumpWindowEvents(0, IgnoreInput);
-    state.ResumeTiming();
-    PresentScreen();
-  }
-  ResetGraphics();
+// A typed key in overwrite mode at column 49 of line 1: its cell, the cursor's and the position
+// indicator.
+void TypedKeyPresented(benchmark::State& state, const ScreenSettings& settings) {
+  Presented(state, settings, [](LoopState& loop) { Press(loop, Typed('a')); });
 }
-BENCHMARK_CAPTURE(WholeScreenPresented, 16_lines, 0)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(WholeScreenPresented, 32_lines, 1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMicrosecond);
+
+// A typed key in insert mode at column 1 of a line of 48: the whole line and the
+// indicator. Every second iteration is the Backspace that takes the key back, which
+// changes the same cells.
+void InsertKeyPresented(benchmark::State& state, const ScreenSettings& settings) {
+  int n = 0;
+  Presented(state, settings, [&n](LoopState& loop) {
+    if (n == 0) {
+      Press(loop, Backspace);
+      Press(loop, {71, 0});  // Home
+      Press(loop, Ins);
+    }
+    Press(loop, n++ % 2 ? Backspace : Typed('a'));
+  });
+}
+
+// PgDn to the next page, and back to the first page before the document runs out: the
+// whole page of text and the indicator.
+void PagePresented(benchmark::State& state, const ScreenSettings& settings) {
+  Presented(state, settings, [](LoopState& loop) {
+    if (State.CurrentLine + State.PageLines > State.LineCount)
+      while (State.CurrentLine > 1) Press(loop, PgUp);
+    Press(loop, PgDn);
+  });
+}
+
+// The whole picture of the window worked out and sent again, as when it is uncovered.
+void WholeScreenPresented(benchmark::State& state, const ScreenSettings& settings) {
+  Presented(state, settings,
+            [](LoopState&) { Screen().Touch(0, 0, Screen().Width() - 1, Screen().Height() - 1); });
+}
+
+#define WINDOW_BENCHMARK(fn)                                                                      \
+  BENCHMARK_CAPTURE(fn, 16_lines, Vga16)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(fn, 32_lines, Vga32)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)
+WINDOW_BENCHMARK(TypedKeyPresented);
+WINDOW_BENCHMARK(InsertKeyPresented);
+WINDOW_BENCHMARK(PagePresented);
+WINDOW_BENCHMARK(WholeScreenPresented);
 
 // Processor time of a process and all its threads, in nanoseconds.
 long long ProcessCpuNs(pid_t pid) {
