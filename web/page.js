@@ -341,15 +341,22 @@ const page = {
     $('file-list').replaceChildren(...items);
   },
 
-  storeFolder() {
-    return new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
+  // The panel says so when the browser's storage refuses the folder: what it shows
+  // then lasts only until the page is left.
+  async storeFolder() {
+    const stored = await new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
+    $('file-note').hidden = stored;
+    return stored;
   },
 
+  // A file of the folder is replaced, or deleted, only when the user says so.
   async addFiles(files) {
+    const names = this.fileNames();
     for (const file of files) {
       // A name of this folder: no folders, no hidden files.
       const name = file.name.replace(/^.*[\\/]/, '');
       if (!name || name.startsWith('.')) continue;
+      if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
       FS.writeFile(Folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
     }
     await this.storeFolder();
@@ -368,6 +375,7 @@ const page = {
   },
 
   async deleteFile(name) {
+    if (!confirm(`Delete ${name} from the folder?`)) return $('monitor').focus();
     FS.unlink(Folder + '/' + name);
     await this.storeFolder();
     this.refreshFiles();

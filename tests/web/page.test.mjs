@@ -94,6 +94,15 @@ function PixelsDiffering(page, png) {
   }, png.toString('base64'));
 }
 
+// A file dropped on the page's panel.
+function Drop(page, name, bytes) {
+  return page.evaluate(([n, b]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(b)], n));
+    document.getElementById('side').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
+  }, [name, Array.from(bytes)]);
+}
+
 function FolderFile(page, name) {
   return page.evaluate((n) => Array.from(FS.readFile('/files/' + n)), name).then((b) => Buffer.from(b));
 }
@@ -183,11 +192,7 @@ describe('the page', { concurrency: 4 }, () => {
     const letter = await made.read('letter.zy');
     const native = await RunNative('n{Enter}{F8}LETTER.ZY{Enter}{Down}!{F7}nagain.zy{Enter} ', { files: { 'letter.zy': letter } });
     const page = await OpenPage({ keys: 'n{Enter}' });
-    await page.evaluate((bytes) => {
-      const data = new DataTransfer();
-      data.items.add(new File([new Uint8Array(bytes)], 'letter.zy'));
-      document.getElementById('side').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
-    }, Array.from(letter));
+    await Drop(page, 'letter.zy', letter);
     await page.waitForSelector('#file-list li:has-text("letter.zy")');
     await Press(page, 'F8', ...'LETTER.ZY', 'Enter', 'ArrowDown', '!', 'F7', 'n', ...'again.zy', 'Enter', ' ');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
@@ -205,6 +210,32 @@ describe('the page', { concurrency: 4 }, () => {
     await Idle(page);
     assert.deepEqual(await FolderFile(page, 'again.zy'), saved);
     assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['again.zy', 'letter.zy']);
+  });
+
+  test('a file of the folder is replaced or deleted only when the user says so', async () => {
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    const answers = [];
+    page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
+    // What the panel's drop and buttons do, awaited.
+    const add = (text) => page.evaluate((t) => zylk.addFiles([new File([t], 'a.zy')]), text);
+    const remove = () => page.evaluate(() => zylk.deleteFile('a.zy'));
+    await add('first');
+    for (const [yes, want] of [[false, 'first'], [true, 'second']]) {
+      answers.push(yes);
+      await add('second');
+      assert.equal((await FolderFile(page, 'a.zy')).toString(), want);
+    }
+    for (const [yes, left] of [[false, 1], [true, 0]]) {
+      answers.push(yes);
+      await remove();
+      assert.equal(await page.locator('#file-list li').count(), left);
+    }
+    assert.equal(answers.length, 0, 'every change asked');
+    assert.ok(await page.isHidden('#file-note'));
+    // A folder that the browser's storage refuses is said to be so.
+    await page.evaluate(() => { IDBFS.syncfs = (mount, populate, done) => done(new Error('quota')); });
+    await add('kept here only');
+    assert.ok(await page.isVisible('#file-note'));
   });
 
   test('a save that the browser\'s storage refuses is not saved', async () => {
