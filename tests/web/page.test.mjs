@@ -242,10 +242,18 @@ describe('the page', { concurrency: 4 }, () => {
     // The native program cannot save into a full disk either.
     const keys = 'n{Enter}lost{F7}nfull{Enter}';
     const native = await RunNative(keys, { links: { full: '/dev/full' } });
-    const page = await OpenPage({ keys: 'n{Enter}lost' });
-    await page.evaluate(() => { IDBFS.syncfs = (mount, populate, done) => done(new Error('quota')); });
-    await Press(page, 'F7', 'n', ...'full', 'Enter');
-    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    // The new file is stored, then the folder with the file renamed into place: either
+    // store refused is a save not done.
+    for (const refused of [1, 2]) {
+      const page = await OpenPage({ keys: 'n{Enter}lost' });
+      await page.evaluate((n) => {
+        const store = IDBFS.syncfs;
+        let stores = 0;
+        IDBFS.syncfs = (mount, populate, done) => (++stores === n ? done(new Error('quota')) : store(mount, populate, done));
+      }, refused);
+      await Press(page, 'F7', 'n', ...'full', 'Enter');
+      assert.equal(await PixelsDiffering(page, native.screen), 0, `store ${refused} refused`);
+    }
   });
 
   test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {

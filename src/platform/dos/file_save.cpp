@@ -109,10 +109,13 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
     ::unlink(temp.c_str());
     return result;
   }
+  // The rename is saved only once the directory is on disk too (in the browser, the
+  // folder in its storage). A file system that cannot flush a directory says EINVAL.
   int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    bool flushed = ::fsync(dir) == 0 || errno == EINVAL;
     ::close(dir);
+    if (!flushed) return Replace::Failed;
   }
   return Replace::Done;
 }
