@@ -206,4 +206,26 @@ TEST(ToolManyFiles, ShowsItsProgressOnATerminal) {
       << seen;
 }
 
+TEST(ToolManyFiles, ADirectoryThatCannotBeListedNeverStopsTheOthers) {
+  std::string dir = Box();
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(dir + "/DISK1", fs::perms::none);
+  // Root lists any directory: the run is then made as nobody.
+  std::vector<std::string> args = {"check", "-r", "DISK1", "DISK2"};
+  std::string program = ZYLK3TOOL_BINARY;
+  if (::getuid() == 0) {
+    args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  RunResult run = RunProgram({.Directory = dir, .Program = program, .Args = args});
+  fs::permissions(dir + "/DISK1", fs::perms::owner_all);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stdout,
+            "DISK2/LETTER.ZY: ok (2 lines)\nDISK2/OLD/NOTES.ZY:1:6: lines end in LF, not CR LF (4 "
+            "lines)\n");
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: check: DISK1: cannot be walked: Permission denied\n"
+            "zylk3tool: check: 3 files: 1 ok, 1 with faults, 1 failed\n");
+}
+
 }  // namespace

@@ -15,31 +15,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The inputs with every directory replaced by the files under it (with -r), in the
-// order of their names; a directory without -r stays, for its file to fail. The
-// directory of the outputs is not walked, so a second run does not read the first's.
-std::vector<std::string> InputFiles(const CommandLine& line) {
-  std::error_code unused;
-  fs::path outputs = line.Value("-d");
-  std::vector<std::string> files;
+// An input of the batch: a file, or a directory that could not be walked.
+struct Input {
+  std::string Path;
+  std::string Unwalked;  // why the directory could not be listed
+};
+
+// The files under the directory, each directory's in the order of their names, into
+// `files`. Links to directories are not followed, so no loop can hold the walk; the
+// directory of the outputs is not walked, so a second run does not read the first's;
+// a directory that cannot be listed is itself an input, to fail with its reason.
+void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>& files) {
+  std::error_code error, unused;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
+    entries.push_back(*it);
+  if (error) {
+    files.push_back({directory.string(), error.message()});
+    return;
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const fs::directory_entry& entry : entries) {
+    if (entry.is_directory(unused) && !entry.is_symlink(unused)) {
+      if (outputs.empty() || !fs::equivalent(entry, outputs, unused))
+        Walk(entry.path(), outputs, files);
+    } else if (entry.is_regular_file(unused)) {
+      files.push_back({entry.path().string(), ""});
+    }
+  }
+}
+
+// The inputs with every directory replaced by the files under it (with -r); a
+// directory without -r stays, for its file to fail.
+std::vector<Input> InputFiles(const CommandLine& line) {
+  std::vector<Input> files;
   for (const std::string& input : line.Inputs) {
     std::error_code error;
-    if (!line.Has("-r") || !fs::is_directory(input, error)) {
-      files.push_back(input);
-      continue;
-    }
-    std::vector<std::string> found;
-    // Links to directories are not followed, so no loop can hold the walk.
-    for (fs::recursive_directory_iterator it(input, error), end; !error && it != end;
-         it.increment(error)) {
-      if (!outputs.empty() && it->is_directory(error) && fs::equivalent(*it, outputs, unused))
-        it.disable_recursion_pending();
-      else if (it->is_regular_file(error))
-        found.push_back(it->path().string());
-    }
-    if (error) Fail(BadInput, input + ": cannot be walked: " + error.message());
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    if (line.Has("-r") && fs::is_directory(input, error))
+      Walk(input, line.Value("-d"), files);
+    else
+      files.push_back({input, ""});
   }
   return files;
 }
@@ -81,15 +96,16 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   if (!line.Value("-o").empty()) Fail(BadUsage, "-o names one output; several go under -d DIR");
   auto processors = static_cast<int>(ProcessorCount());
   auto workers = static_cast<unsigned>(NumberOption(line, "-j", processors, 1, 1024));
-  std::vector<std::string> inputs = InputFiles(line);
-  if (!extension.empty() && std::ranges::count(inputs, "-") > 0)
+  std::vector<Input> inputs = InputFiles(line);
+  if (!extension.empty() && std::ranges::count(line.Inputs, "-") > 0)
     Fail(BadUsage, "standard input has no name to give its output under -d");
 
   std::vector<FileJob> jobs;
   std::map<std::string, std::string> taken;  // output -> the input it is for
-  for (const std::string& input : inputs) {
-    FileJob job{input, "", true, line.Has("--force")};
-    if (!extension.empty()) job.Output = MirroredOutput(directory, input, extension);
+  for (const Input& input : inputs) {
+    FileJob job{input.Path, "", true, line.Has("--force")};
+    if (!extension.empty() && input.Unwalked.empty())
+      job.Output = MirroredOutput(directory, input.Path, extension);
     jobs.push_back(job);
   }
   // Every output is claimed before the work starts, so a clash does not depend on
@@ -102,6 +118,8 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
     WorkResult result;
     GatheredNotes = &result.Err;
     try {
+      if (!inputs[i].Unwalked.empty())
+        Fail(BadInput, job.Input + ": cannot be walked: " + inputs[i].Unwalked);
       if (!job.Output.empty() && taken.at(job.Output) != job.Input)
         Fail(BadInput,
              job.Input + ": its output " + job.Output + " is also that of " + taken.at(job.Output));
