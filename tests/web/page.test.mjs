@@ -33,7 +33,7 @@ after(async () => {
 // The native program, headless, in a folder of its own holding `files`: what it left
 // there, and its screen when the script ran out.
 // `links` are names that lead elsewhere.
-async function RunNative(keys, { adapter = 'vga', files = {}, links = {} } = {}) {
+async function RunNative(keys, { adapter = 'vga', files = {}, links = {}, ends = 124 } = {}) {
   const dir = await mkdtemp(join(tmpdir(), 'zylk3-web-'));
   scratch.push(dir);
   for (const [name, bytes] of Object.entries(files)) await writeFile(join(dir, name), bytes);
@@ -43,7 +43,7 @@ async function RunNative(keys, { adapter = 'vga', files = {}, links = {} } = {})
   const code = await new Promise((resolve) => {
     execFile(Native, [], { cwd: dir, env }, (error) => resolve(error ? error.code : 0));
   });
-  assert.equal(code, 124, `the native run of ${keys} ends when its keys run out`);
+  assert.equal(code, ends, `the native run of ${keys} ends with ${ends}`);
   return { path: (name) => join(dir, name), read: (name) => readFile(join(dir, name)),
     screen: await readFile(join(dir, 'screen.png')) };
 }
@@ -304,8 +304,11 @@ describe('the page', { concurrency: 4 }, () => {
     assert.match(await quit.textContent('#end-text'), /has ended/);
     assert.ok(await quit.isVisible('#console'));
 
-    const broken = await OpenPage({ keys: 'n{Enter}text{Ctrl+Break}{F4}y' });
+    const keys = 'n{Enter}text{Ctrl+Break}{F4}y';
+    const native = await RunNative(keys, { ends: 255 });
+    const broken = await OpenPage({ keys });
     await broken.waitForSelector('#ended:not([hidden])');
+    assert.equal(await PixelsDiffering(broken, native.screen), 0);
     assert.match(await broken.textContent('#end-text'), /Ctrl\+Break/);
     assert.match(await broken.textContent('#end-messages'), /\^C[\s\S]*zylk3\.save/);
     assert.ok(await broken.isVisible('#display'));

@@ -11,7 +11,13 @@ namespace {
 class PageVideo : public VideoBackend {
  public:
   PageVideo() { PageOpenScreen(Screen().Width(), Screen().Height()); }
-  ~PageVideo() override { PageCloseScreen(); }
+  // The page keeps the last screen after the run, so what was drawn since the last wait
+  // for a key (a run ended by its key script, say) is shown first.
+  ~PageVideo() override {
+    std::vector<Rect> changed = Screen().TakeDirty();
+    if (!changed.empty()) Present(Screen(), changed);
+    PageCloseScreen();
+  }
 
   // Each changed rectangle goes to the canvas on its own, as the window sends its own.
   void Present(const Framebuffer& fb, const std::vector<Rect>& changed) override {
