@@ -171,6 +171,17 @@ describe('the page', { concurrency: 4 }, () => {
     assert.equal(await asks(), false);
   });
 
+  test('the guide that the title screen names is a page of its own, every character as written', async () => {
+    const guide = await readFile(new URL('../../docs/ZYLK3.DOC', import.meta.url), 'utf8');
+    const page = await OpenPage();
+    const shown = await page.evaluate(async () => {
+      const link = document.getElementById('guide');
+      const html = await (await fetch(link.href)).text();
+      return new DOMParser().parseFromString(html, 'text/html').querySelector('pre').textContent;
+    });
+    assert.equal(shown, guide);
+  });
+
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
     const page = await OpenPage({ lines: '32', keys: '{Enter}' });
