@@ -135,6 +135,7 @@ const page = {
   wake: null,         // the program's wait for a key, while it waits
   running: true,
   screenOpen: false,
+  folderRead: false,  // the folder is read in from the browser's storage
   pixelsPut: 0,       // how many screen pixels the program has sent to the canvas
   messages: [],       // the program's lines on stderr
   output: '',         // all it wrote on the console
@@ -351,6 +352,8 @@ const page = {
 
   // A file of the folder is replaced, or deleted, only when the user says so.
   async addFiles(files) {
+    // Until the folder is read from the browser's storage there is nothing to add to.
+    if (!this.folderRead) return;
     const names = this.fileNames();
     for (const file of files) {
       // A name of this folder: no folders, no hidden files.
@@ -457,13 +460,34 @@ const page = {
   },
 };
 
+// One run at a time on the folder: a second page of this site in the same browser waits
+// for the first, which would otherwise store its own copy of the folder over the saves of
+// the other. (Without a secure page the browser has no locks, and nothing waits.)
+function LockFolder() {
+  if (!navigator.locks) return;
+  addRunDependency('folder lock');
+  const granted = () => {
+    $('waiting').hidden = true;
+    removeRunDependency('folder lock');
+    return new Promise(() => {}); // held as long as the page lives
+  };
+  navigator.locks.request('zylk3 folder', { ifAvailable: true }, (lock) => {
+    if (lock) return granted();
+    $('waiting').hidden = false;
+    navigator.locks.request('zylk3 folder', granted);
+  });
+}
+
 // The program's standard output is the text screen, its standard error the end's notes.
 let errorLine = '';
 var Module = {
   page,
   // The browser's storage is opened while the program is compiled (the folder's files
   // can be read in only once the program's memory is there).
-  preInit: [() => IDBFS.getDB(Folder, () => {})],
+  preInit: [() => {
+    LockFolder();
+    IDBFS.getDB(Folder, () => {});
+  }],
   preRun: [() => {
     Object.assign(ENV, SettingsFromAddress(), { PATH: ProgramFolder, HOME: Folder });
     // The program's own folder, where the DOS view finds the program and its font.
@@ -474,7 +498,9 @@ var Module = {
     FS.mount(IDBFS, {}, Folder);
     FS.chdir(Folder);
     addRunDependency('folder');
-    FS.syncfs(true, () => {
+    FS.syncfs(true, (error) => {
+      page.folderRead = true;
+      if (error) $('file-note').hidden = false;
       page.refreshFiles();
       removeRunDependency('folder');
     });

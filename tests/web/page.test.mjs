@@ -149,6 +149,7 @@ describe('the page', { concurrency: 4 }, () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
     const copying = await OpenPage({ keys: 'n{Enter}Da{F12}' }, context);
     assert.equal(await copying.evaluate(() => navigator.clipboard.readText()), text);
+    await copying.close();
     // A page that never typed the line pastes it from the browser's clipboard.
     const pasting = await OpenPage({ keys: 'n{Enter}' }, context);
     await pasting.evaluate((t) => navigator.clipboard.writeText(t), text);
@@ -247,6 +248,18 @@ describe('the page', { concurrency: 4 }, () => {
     await page.evaluate(() => { IDBFS.syncfs = (mount, populate, done) => done(new Error('quota')); });
     await add('kept here only');
     assert.ok(await page.isVisible('#file-note'));
+  });
+
+  test('a second page on the same folder waits until the first is closed', async () => {
+    const context = await browser.newContext();
+    const first = await OpenPage({ keys: 'n{Enter}' }, context);
+    const second = await context.newPage();
+    await second.goto(server.url + '?' + new URLSearchParams({ keys: 'n{Enter}' }));
+    await second.waitForSelector('#waiting:not([hidden])');
+    assert.equal(await second.evaluate(() => zylk.idle()), false);
+    await first.close();
+    await Idle(second);
+    assert.ok(await second.isHidden('#waiting'));
   });
 
   test('a save that the browser\'s storage refuses is not saved', async () => {
