@@ -26,8 +26,8 @@ void ShiftLinesUp(std::uint16_t n);
 
 // Draws the current line from column 1; the cells after its end are not touched.
 void RedrawCurrentLine();
-// Blanks the cells of row ScreenRow that line `previous` used, draws line `now` there
-// and steps to the next row.
+// Leaves row ScreenRow as blanking the cells that line `previous` used and then drawing
+// line `now` there would, and steps to the next row.
 void RepaintRow(std::uint16_t previous, std::uint16_t now);
 // Takes the text off the page and empties the document; the cursor's saved place,
 // kept while a prompt holds the row, comes in and goes back as line 1, column 1.

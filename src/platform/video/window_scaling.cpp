@@ -13,6 +13,18 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return rb | g;
 }
 
+// Two rows of pixels blended into `out`, a byte at a time as Blend does each colour
+// (a byte times 256 fits 16 bits), so that the loop goes in vector registers.
+void BlendRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint16_t weight,
+               std::size_t width, std::uint32_t* out) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(top);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(bottom);
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
+  const auto keep = static_cast<std::uint16_t>(256 - weight);
+  for (std::size_t i = 0; i < width * 4; ++i)
+    o[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[i] * keep + b[i] * weight) >> 8);
+}
+
 }  // namespace
 
 std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int scaled, int window) {
@@ -118,7 +130,6 @@ void WindowScaling::Draw(const Framebuffer& fb, const Rect& area, std::uint32_t*
       continue;
     }
     const std::uint32_t* bottom = ScaledRow(fb, area, row.Second);
-    const auto weight = static_cast<std::uint32_t>(row.Weight);
-    for (std::size_t i = 0; i < width; ++i) out[i] = Blend(top[i], bottom[i], weight);
+    BlendRows(top, bottom, static_cast<std::uint16_t>(row.Weight), width, out);
   }
 }
