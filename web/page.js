@@ -137,6 +137,7 @@ const page = {
   screenOpen: false,
   folderRead: false,  // the folder is read in from the browser's storage
   pixelsPut: 0,       // how many screen pixels the program has sent to the canvas
+  beeps: 0,           // how often the bell rang
   messages: [],       // the program's lines on stderr
   output: '',         // all it wrote on the console
   graphicsText: '',   // what it wrote on the console while the canvas was shown
@@ -280,7 +281,7 @@ const page = {
 
   // The PC speaker's bell: about 896 Hz, an eighth of a second, one at a time.
   beep() {
-    this.beeps = (this.beeps || 0) + 1;
+    this.beeps++;
     const audio = this.audio;
     if (!audio || audio.state !== 'running' || this.sounding) return;
     const tone = audio.createOscillator(), level = audio.createGain();

@@ -40,12 +40,12 @@ async function RunNative(keys, { adapter = 'vga', files = {}, links = {}, ends =
   for (const [name, target] of Object.entries(links)) await symlink(target, join(dir, name));
   const env = { PATH: dirname(Native), HOME: dir, ZYLK3_VIDEO: 'headless', ZYLK3_ADAPTER: adapter,
     ZYLK3_KEYS: keys, ZYLK3_SNAPSHOT: join(dir, 'screen.png') };
-  const code = await new Promise((resolve) => {
-    execFile(Native, [], { cwd: dir, env }, (error) => resolve(error ? error.code : 0));
+  const [code, stdout] = await new Promise((resolve) => {
+    execFile(Native, [], { cwd: dir, env, encoding: 'latin1' }, (error, out) => resolve([error ? error.code : 0, out]));
   });
   assert.equal(code, ends, `the native run of ${keys} ends with ${ends}`);
   return { path: (name) => join(dir, name), read: (name) => readFile(join(dir, name)),
-    screen: await readFile(join(dir, 'screen.png')) };
+    screen: await readFile(join(dir, 'screen.png')), bells: stdout.split('\x07').length - 1 };
 }
 
 // A page of its own (its own storage), with the address's settings; ready when the
@@ -181,6 +181,15 @@ describe('the page', { concurrency: 4 }, () => {
       return new DOMParser().parseFromString(html, 'text/html').querySelector('pre').textContent;
     });
     assert.equal(shown, guide);
+  });
+
+  test('the bell rings as often as the native program rings it', async () => {
+    // In insert mode a full line of 49 refuses the two keys after it.
+    const keys = 'n{Enter}{Ins}' + 'x'.repeat(51);
+    const native = await RunNative(keys);
+    assert.equal(native.bells, 2);
+    const page = await OpenPage({ keys });
+    assert.equal(await page.evaluate(() => zylk.beeps), native.bells);
   });
 
   test('lines=32 answers the page-size question', async () => {
