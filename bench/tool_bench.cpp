@@ -41,12 +41,21 @@ long RunTool(std::vector<std::string> words) {
   return usage.ru_maxrss;
 }
 
+// A scratch directory, gone when the benchmarks end.
+struct Scratch {
+  Scratch() {
+    if (!mkdtemp(path.data())) std::abort();
+  }
+  ~Scratch() { std::filesystem::remove_all(path); }
+  std::string path = (std::filesystem::temp_directory_path() / "zylk3-bench-XXXXXX").string();
+};
+
 // A scratch directory with a document of 300 full lines of every glyph in turn, and
 // the printer stream of it.
 const std::string& ScratchWithPrint() {
+  static const Scratch scratch;
   static const std::string dir = [] {
-    std::string d = "/tmp/zylk3-bench-XXXXXX";
-    if (!mkdtemp(d.data())) std::abort();
+    const std::string& d = scratch.path;
     std::string doc = "ZYLK3\r\n";
     for (int n = 0; n < 300; ++n) {
       for (int c = 0; c < 49; ++c) doc += static_cast<char>(33 + (n * 49 + c) % 96);
@@ -88,9 +97,9 @@ constexpr int BoxDocuments = 10000;
 // 100 diskettes of 100 documents each, of 40 lines of up to 49 glyphs, as they might
 // come off a box of old diskettes.
 const std::string& ScratchWithBox() {
+  static const Scratch scratch;
   static const std::string dir = [] {
-    std::string d = "/tmp/zylk3-bench-XXXXXX";
-    if (!mkdtemp(d.data())) std::abort();
+    const std::string& d = scratch.path;
     unsigned seed = 1;
     auto next = [&seed](unsigned below) {
       seed = seed * 1103515245u + 12345u;
