@@ -1,28 +1,81 @@
-// The editor fed any key pairs: after every pass the page on screen is the document,
-// and the document keeps its shape. The questions and names of the prompts come from
-// the same keys.
+// The editor fed any key pairs: every few passes, and after the last, the page on
+// screen is the document, and the document keeps its shape. The questions and names of
+// the prompts come from the same keys.
 #include "editor/edit_loop.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "editor/keyboard.h"
+#include "fuzz_directory.h"
 #include "page_check.h"
 #include "platform/clipboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+namespace {
+
+// Drawing the page afresh to compare costs more than the passes it checks: it is done
+// after this many, and after the last, where the fuzzer's shorter forms of an input end
+// at every place between.
+constexpr int PassesPerCheck = 8;
+
+void CheckPage() {
+  if (std::string wrong = PageMismatch(); !wrong.empty()) {
+    std::fprintf(stderr, "%s\n", wrong.c_str());
+    std::abort();
+  }
+}
+
+// The main screen as start-up leaves it, drawn once for each page length and put back
+// before each input.
+struct StartedScreen {
+  std::uint16_t PageLines = 0;
+  GraphicsState Graphics;
+  Framebuffer Pixels;
+};
+
+void StartMainScreen(const ScreenSettings& s) {
+  static StartedScreen started;
+  if (started.PageLines != s.PageLines) {
+    StartScreen(s);
+    DrawKeyboardChart();
+    SetTextStyle(SmallFont, HorizDir, 4);
+    DrawLegend();
+    started = {s.PageLines, Graph(), Screen()};
+  }
+  Graph() = started.Graphics;
+  Screen() = started.Pixels;
+  State.PendingScanCode = 0;
+}
+
+// The keys as raw pairs, {scan:ascii}. The environment holds this buffer itself:
+// setenv would keep a copy of every script ever set, and memory that an input leaves
+// allocated makes the fuzzer run it again to look for a leak.
+constexpr std::string_view KeysName = "ZYLK3_KEYS=";
+char keys[KeysName.size() + 300 * sizeof "{255:255}" + 1];
+
+void SetKeys(const std::uint8_t* data, std::size_t size) {
+  char* end = std::copy(KeysName.begin(), KeysName.end(), keys);
+  for (std::size_t i = 1; i + 1 < size; i += 2)
+    end += std::snprintf(end, sizeof "{255:255}", "{%u:%u}", data[i], data[i + 1]);
+  *end = '\0';
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Saved and printed files go to a directory of the fuzzer's own; bells to nowhere.
-  static std::string dir = "/tmp/zylk3-fuzz-XXXXXX";
-  if (!mkdtemp(dir.data()) || chdir(dir.c_str()) != 0) std::abort();
+  UseFuzzDirectory(argc, argv);
   setenv("ZYLK3_PRINTER", "/dev/null", 1);
+  SetKeys(nullptr, 0);
+  putenv(keys);
   std::freopen("/dev/null", "w", stdout);
   return 0;
 }
@@ -31,29 +84,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   // A few hundred keys reach every command at every edge; longer runs only cost time.
   size = std::min<std::size_t>(size, 1 + 2 * 300);
-  std::string script;
-  for (std::size_t i = 1; i + 1 < size; i += 2)
-    script += "{" + std::to_string(data[i]) + ":" + std::to_string(data[i + 1]) + "}";
-  setenv("ZYLK3_KEYS", script.c_str(), 1);
-  StartScreen(data[0] & 1 ? Vga32 : Vga16);
-  DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
-  DrawLegend();
+  SetKeys(data, size);
+  StartMainScreen(data[0] & 1 ? Vga32 : Vga16);
   LoadKeyScript();
   // Each input pastes only what it copied itself, so that it replays alone.
   PutClipboardText("");
+  InFuzzDirectory in;
   LoopState loop;
+  // Where the keys run out in a prompt, the prompt holds the cursor: the page is looked
+  // at only where a pass has ended.
+  bool betweenPasses = true;
   try {
     BeginEditing(loop);
-    while (!loop.QuitRequested) {
+    for (int pass = 1; !loop.QuitRequested; ++pass) {
       ShowPositionIndicator();
-      RunKey(loop, ReadKeyCodes());
-      if (std::string wrong = PageMismatch(); !wrong.empty()) {
-        std::fprintf(stderr, "%s\n", wrong.c_str());
-        std::abort();
-      }
+      KeyPair key = ReadKeyCodes();
+      betweenPasses = false;
+      RunKey(loop, key);
+      betweenPasses = true;
+      if (pass % PassesPerCheck == 0) CheckPage();
     }
   } catch (const ProgramEnd&) {  // the keys ran out, or a break
   }
+  if (betweenPasses) CheckPage();
   return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,38 +28,52 @@ inline std::string PageMismatch() {
   else if (State.CursorColumn < 1 || State.CursorColumn > LineWidth ||
            State.CursorColumn > current.Length + 1)
     wrong << "column " << State.CursorColumn << " on a line of " << int(current.Length);
-  for (int n = State.LineCount + 1; n <= MaxLines && wrong.str().empty(); ++n)
-    if (State.TextLines[n].Length != 0) wrong << "line " << n << " after the end";
+  for (int n = State.LineCount + 1; n <= MaxLines; ++n)
+    if (State.TextLines[n].Length != 0) {
+      wrong << "line " << n << " after the end";
+      break;
+    }
   if (!wrong.str().empty()) return wrong.str();
 
   Framebuffer& fb = Screen();
-  const std::vector<std::uint8_t> shown = fb.Pixels();
+  // Kept from call to call: a screen's worth of memory each time costs more than the rest.
+  static std::vector<std::uint8_t> shown, fresh;
+  shown.assign(fb.Pixels().begin(), fb.Pixels().end());
   const GraphicsCounts counts = DrawCounts();
   const std::uint16_t column = State.CursorColumn, row = State.ScreenRow, top = PageTop();
   const int right = 49 * cw + 1, bottom = State.PageLines * ch;
-  for (int y = 0; y <= bottom; ++y) std::fill_n(fb.Row(y), right + 1, 0);
+  for (int y = 0; y <= bottom; ++y) std::memset(fb.Row(y), 0, static_cast<std::size_t>(right + 1));
   for (std::uint16_t r = 1; r <= State.PageLines; ++r) {
     State.ScreenRow = r;
     State.CursorColumn = 1;
     DrawKeyString(KeysOf(TextLine(U16(top + r - 1))));
   }
-  const std::vector<std::uint8_t> fresh = fb.Pixels();
-  for (int y = 0; y < fb.Height(); ++y)
-    std::copy_n(shown.begin() + static_cast<std::ptrdiff_t>(y * fb.Width()), fb.Width(), fb.Row(y));
+  fresh.assign(fb.Pixels().begin(), fb.Pixels().end());
+  std::memcpy(fb.Row(0), shown.data(), shown.size());
   State.CursorColumn = column;
   State.ScreenRow = row;
   DrawCounts() = counts;
 
+  // Whole stretches of a row at a time: the fuzzer runs this after its keys.
   const int cx1 = (column - 1) * cw + 1, cy1 = (row - 1) * ch;
-  for (int y = 0; y <= bottom; ++y)
-    for (int x = 0; x <= right; ++x) {
-      bool cursorCell = x >= cx1 && x <= cx1 + cw && y >= cy1 && y <= cy1 + ch;
+  auto differs = [&](int y, int x1, int x2) {  // x1 to x2 - 1 of row y
+    if (x1 >= x2) return false;
+    auto at = shown.begin() + y * fb.Width();
+    if (std::equal(at + x1, at + x2, fresh.begin() + (at - shown.begin()) + x1)) return false;
+    for (int x = x1; x < x2; ++x) {
       std::size_t i = static_cast<std::size_t>(y * fb.Width() + x);
-      if (!cursorCell && shown[i] != fresh[i]) {
-        wrong << "pixel (" << x << ", " << y << ") shows " << int(shown[i])
-              << " where the document has " << int(fresh[i]) << "; page top " << top;
-        return wrong.str();
-      }
+      if (shown[i] == fresh[i]) continue;
+      wrong << "pixel (" << x << ", " << y << ") shows " << int(shown[i])
+            << " where the document has " << int(fresh[i]) << "; page top " << top;
+      return true;
     }
+    return false;
+  };
+  for (int y = 0; y <= bottom; ++y) {
+    bool cursorRow = y >= cy1 && y <= cy1 + ch;
+    if (cursorRow ? differs(y, 0, cx1) || differs(y, cx1 + cw + 1, right + 1)
+                  : differs(y, 0, right + 1))
+      return wrong.str();
+  }
   return "";
 }
