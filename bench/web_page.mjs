@@ -25,10 +25,12 @@ const question = [], key = [];
 for (let run = 0; run < Runs; run++) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.goto(server.url + '?keys=n{Enter}');
+  await page.goto(server.url);
   await page.waitForFunction(() => window.zylk && zylk.firstQuestionAt > 0);
   question.push(await page.evaluate(() => zylk.firstQuestionAt));
-  await page.waitForFunction(() => zylk.idle());
+  await page.keyboard.press('n');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => zylk.idle() && zylk.screenOpen);
   key.push(await page.evaluate(async () => {
     const screen = document.getElementById('screen').getContext('2d');
     const before = screen.getImageData(0, 0, 20, 20).data.join();

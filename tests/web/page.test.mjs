@@ -56,6 +56,10 @@ async function OpenPage(settings = {}, context) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
+  // The user says yes to the keys and the printer of the address, and to leaving.
+  page.on('dialog', (dialog) => {
+    if (dialog.type() === 'beforeunload' || dialog.message().startsWith('This address')) dialog.accept();
+  });
   await page.goto(server.url + '?' + new URLSearchParams(settings));
   await Idle(page);
   return page;
@@ -192,6 +196,19 @@ describe('the page', { concurrency: 4 }, () => {
     assert.equal(await page.evaluate(() => zylk.beeps), native.bells);
   });
 
+  test('the keys of an address are typed only when the user says yes to them', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    let asked = '';
+    page.on('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+    await page.goto(server.url + '?' + new URLSearchParams({ keys: 'n{Enter}{F7}nletter.zy{Enter}', printer: 'letter.zy' }));
+    await Idle(page);
+    assert.match(asked, /keys typed before yours: n\{Enter\}\{F7\}nletter\.zy\{Enter\}\nprints go to: letter\.zy/);
+    // Still at the page-size question: nothing was typed.
+    assert.match(await page.evaluate(() => zylk.console.text()), /\[N\] \?$/);
+    assert.ok(await page.isHidden('#display'));
+  });
+
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
     const page = await OpenPage({ lines: '32', keys: '{Enter}' });
@@ -263,6 +280,7 @@ describe('the page', { concurrency: 4 }, () => {
     const context = await browser.newContext();
     const first = await OpenPage({ keys: 'n{Enter}' }, context);
     const second = await context.newPage();
+    second.on('dialog', (dialog) => dialog.accept());
     await second.goto(server.url + '?' + new URLSearchParams({ keys: 'n{Enter}' }));
     await second.waitForSelector('#waiting:not([hidden])');
     assert.equal(await second.evaluate(() => zylk.idle()), false);
