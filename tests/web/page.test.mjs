@@ -369,5 +369,20 @@ describe('the page', { concurrency: 4 }, () => {
     await aborted.waitForSelector('#ended:not([hidden])');
     assert.match(await aborted.textContent('#end-text'), /could not start/);
     assert.match(await aborted.evaluate(() => zylk.console.text()), /^Graphics not adequate/);
+
+    // A glyph font cut short is the run-time error stop of a short read.
+    const stopped = await (await browser.newContext()).newPage();
+    await stopped.addInitScript(() => {
+      let module;
+      Object.defineProperty(window, 'Module', { configurable: true, get: () => module, set: (m) => {
+        module = m;
+        // After the program's own files are in place.
+        m.preRun.push(() => FS.writeFile('/zylk3/zylk3.typ', FS.readFile('/zylk3/zylk3.typ').slice(0, 100)));
+      } });
+    });
+    await stopped.goto(server.url);
+    await stopped.waitForSelector('#ended:not([hidden])');
+    assert.match(await stopped.textContent('#end-text'), /run-time error 100\./);
+    assert.match(await stopped.evaluate(() => zylk.console.text()), /Runtime error 100 at reading glyph 7 of/);
   });
 });
