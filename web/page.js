@@ -144,6 +144,7 @@ const page = {
   screenOpen: false,
   folderRead: false,  // the folder is read in from the browser's storage
   pixelsPut: 0,       // how many screen pixels the program has sent to the canvas
+  changed: null,      // the screen's rectangles the next frame draws again, null for all
   beeps: 0,           // how often the bell rang
   messages: [],       // the program's lines on stderr
   output: '',         // all it wrote on the console
@@ -160,13 +161,13 @@ const page = {
     // As a DOS text screen gives way to graphics mode.
     $('console').hidden = true;
     $('display').hidden = false;
-    this.drawSoon();
+    this.drawSoon(null);
   },
 
   putPixels(rgba, x, y, w, h) {
     this.pixelsPut += w * h;
     this.screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
-    this.drawSoon();
+    this.drawSoon({ x, y, w, h });
   },
 
   // Graphics off: the text screen comes back when the program ends of its own accord
@@ -183,18 +184,27 @@ const page = {
     this.graphicsText = '';
   },
 
-  drawSoon() {
+  // The next frame draws the screen's rectangles changed until then; null is all of it
+  // (a new screen, a new size).
+  drawSoon(area) {
+    if (area === null) this.changed = null;
+    else if (this.changed) this.changed.push(area);
     if (this.drawing) return;
     this.drawing = true;
     requestAnimationFrame(() => {
       this.drawing = false;
-      this.draw();
+      const areas = this.changed;
+      this.changed = [];
+      this.draw(areas);
     });
   },
 
   // Whole-number scaling first (sharp), then smoothly for what remains, into a 4:3
   // picture as large as the monitor allows; each row of dots stays the same height.
-  draw() {
+  // Only the picture's pixels that `areas` of the screen reach are drawn again (all of
+  // them for null): the whole picture is drawn through a clip of those, so each pixel
+  // comes out as a drawing of the whole would make it.
+  draw(areas) {
     const screen = $('screen'), display = $('display');
     const monitor = $('monitor').getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
@@ -206,6 +216,7 @@ const page = {
       display.height = height;
       display.style.width = cssWidth + 'px';
       display.style.height = cssHeight + 'px';
+      areas = null;
     }
     const kx = Math.max(1, Math.floor(width / screen.width));
     const ky = Math.max(1, Math.floor(height / screen.height));
@@ -213,14 +224,32 @@ const page = {
     if (scaled.width !== screen.width * kx || scaled.height !== screen.height * ky) {
       scaled.width = screen.width * kx;
       scaled.height = screen.height * ky;
+      areas = null;
     }
+    // Smoothing reaches a pixel or two past a rectangle's edges.
+    const clip = (c, sx, sy) => {
+      if (!areas) return;
+      const margin = Math.ceil(Math.max(sx, sy)) + 1;
+      c.beginPath();
+      for (const a of areas) {
+        const x = Math.floor(a.x * sx) - margin, y = Math.floor(a.y * sy) - margin;
+        c.rect(x, y, Math.ceil((a.x + a.w) * sx) + margin - x, Math.ceil((a.y + a.h) * sy) + margin - y);
+      }
+      c.clip();
+    };
     const s = scaled.getContext('2d');
+    s.save();
+    clip(s, kx, ky);
     s.imageSmoothingEnabled = false;
     s.drawImage(screen, 0, 0, scaled.width, scaled.height);
+    s.restore();
     const d = display.getContext('2d');
+    d.save();
+    clip(d, width / screen.width, height / screen.height);
     d.imageSmoothingEnabled = true;
     d.imageSmoothingQuality = 'high';
     d.drawImage(scaled, 0, 0, width, height);
+    d.restore();
   },
 
   async screenPicture() {
@@ -536,10 +565,10 @@ window.zylk = page;
 
 document.addEventListener('keydown', (e) => page.onKey(e, false));
 document.addEventListener('keyup', (e) => page.onKey(e, true));
-window.addEventListener('resize', () => page.screenOpen && page.drawSoon());
+window.addEventListener('resize', () => page.screenOpen && page.drawSoon(null));
 document.addEventListener('fullscreenchange', () => {
   if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
-  page.drawSoon();
+  page.drawSoon(null);
 });
 // Ctrl+W and closing the tab cannot be kept from the browser: it asks first instead.
 window.addEventListener('beforeunload', (e) => {

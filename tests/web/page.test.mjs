@@ -142,6 +142,20 @@ describe('the page', { concurrency: 4 }, () => {
     const sent = (await page.evaluate(() => zylk.pixelsPut)) - before;
     // The glyph and the cursor's two cells, the cursor gone from one, the column count.
     assert.ok(sent > 0 && sent < 640 * 480 / 20, `${sent} pixels sent`);
+    // The display, drawn again where the keys changed it, is the display drawn whole.
+    await Press(page, ...'Privet', 'Enter', 'Home', 'Insert', 'x', 'ArrowUp');
+    const differing = await page.evaluate(async () => {
+      await new Promise(requestAnimationFrame);
+      const display = document.getElementById('display');
+      const c = display.getContext('2d');
+      const drawn = c.getImageData(0, 0, display.width, display.height).data;
+      zylk.draw(null);
+      const whole = c.getImageData(0, 0, display.width, display.height).data;
+      let n = 0;
+      for (let i = 0; i < whole.length; i++) if (Math.abs(whole[i] - drawn[i]) > 1) n++;
+      return n;
+    });
+    assert.equal(differing, 0);
   });
 
   test('F12 and Shift+F12 go through the browser\'s clipboard, as the text of to-text', async () => {
