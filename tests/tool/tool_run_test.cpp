@@ -1,6 +1,8 @@
 // The built zylk3tool run as a user runs it, on fixture files.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -246,6 +248,38 @@ TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {
   RunResult fifo = Shell("cat doc.zy > fifo & zylk3tool to-text fifo -o fifo.txt; wait", dir);
   EXPECT_EQ(fifo.ExitCode, 0) << fifo.Stderr;
   EXPECT_EQ(ReadFile(dir + "/fifo.txt"), Tool({"to-text", "doc.zy"}, dir).Stdout);
+}
+
+// An output that the disk has no room for leaves the old file whole, and nothing else.
+TEST(Tool, AFullDiskLeavesTheOldOutputWhole) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small disk takes the superuser";
+  std::string dir = ScratchDir(), disk = dir + "/disk";
+  // Many pages of glyphs: pictures of many times the page of memory that an old file
+  // holds, which a write in place could use.
+  std::vector<std::vector<int>> lines(300, Glyphs(1, 49));
+  WriteFile(dir + "/doc.zy", DocumentOf(lines));
+  fs::create_directory(disk);
+  // The old files, and then as much as the rest of the disk holds.
+  ASSERT_EQ(mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0);
+  const std::string old = "old picture";
+  for (const char* name : {"doc.png", "doc.pdf", "doc-1.png"}) WriteFile(disk + "/" + name, old);
+  EXPECT_NE(Shell("cat /dev/zero > disk/filler", dir).ExitCode, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"render", "doc.zy", "-o", "disk/doc.png"}, "disk/doc.png"},
+      {{"preview", "doc.zy", "-o", "disk/doc.pdf"}, "disk/doc.pdf"},
+      {{"preview", "doc.zy", "-o", "disk/doc.png"}, "disk/doc-1.png"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Tool(c.args, dir);
+    EXPECT_EQ(run.ExitCode, 1) << c.args[0] << " " << c.output << ": " << run.Stderr;
+    EXPECT_NE(run.Stderr.find("cannot be written"), std::string::npos) << run.Stderr;
+    EXPECT_EQ(ReadFile(dir + "/" + c.output), old) << c.output;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 4);
+  umount2(disk.c_str(), MNT_DETACH);
 }
 
 TEST(ToolPreview, StopsAtItsPageLimit) {
