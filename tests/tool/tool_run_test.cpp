@@ -282,6 +282,21 @@ TEST(Tool, AFullDiskLeavesTheOldOutputWhole) {
   umount2(disk.c_str(), MNT_DETACH);
 }
 
+// Memory that runs out is a failure with a message, never an abort. The sanitizers
+// reserve more address space than any limit that would show it.
+TEST(Tool, RunningOutOfMemoryIsAFailureWithAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer takes no limit on the address space";
+#endif
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/big.txt", std::string(60 << 20, 'a'));
+  RunResult run = Shell("prlimit --as=$((60 << 20)) zylk3tool from-text big.txt -o big.zy", dir);
+  fs::remove(dir + "/big.txt");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Stderr, "zylk3tool: from-text: out of memory\n");
+  EXPECT_FALSE(fs::exists(dir + "/big.zy"));
+}
+
 TEST(ToolPreview, StopsAtItsPageLimit) {
   std::string dir = ScratchDir();
   WriteFile(dir + "/feeds.prn", std::string(100000, '\f'));
