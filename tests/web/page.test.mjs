@@ -124,6 +124,7 @@ describe('the page', { concurrency: 4 }, () => {
     { name: '32 lines', keys: 'y{Enter}{PgDn}long page' },
     { name: 'EGA', adapter: 'ega', keys: 'n{Enter}ega {F3}up' },
     { name: 'CGA', adapter: 'cga', keys: '{Enter}cga{Ins}{Left}{Left}x' },
+    { name: 'Hercules, in two colours', adapter: 'herc', keys: '{Enter}herc{F3}mono' },
   ];
   for (const { name, keys, adapter = 'vga', typed } of screens) {
     test(`${name} shows the native pixels`, async () => {
