@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/zylk3tool/printer_interpreter.h"
+#include "platform/printer/printer_interpreter.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "editor/prompts.h"
 #include "output/document_file.h"
 #include "output/printing.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"

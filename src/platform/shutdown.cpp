@@ -1,6 +1,6 @@
 #include "platform/shutdown.h"
 
-#include "platform/beep.h"
+#include "platform/desktop/beep.h"
 #include "platform/graphics/graphics_state.h"
 #include "platform/keyboard/terminal.h"
 #include "platform/video/video.h"

@@ -1,6 +1,6 @@
 // F12 and Shift+F12: the document to the clipboard as text, and the clipboard's text
 // typed in. Without a window the clipboard is the program's own.
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "editor_fixture.h"
-#include "platform/clipboard.h"
+#include "platform/desktop/clipboard.h"
 
 namespace {
 

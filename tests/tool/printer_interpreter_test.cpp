@@ -1,5 +1,5 @@
 // The printer preview's reading of ESC/P streams: where every dot lands, and pages.
-#include "tools/zylk3tool/printer_interpreter.h"
+#include "platform/printer/printer_interpreter.h"
 
 #include <gtest/gtest.h>
 

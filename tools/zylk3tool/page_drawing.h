@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "tools/zylk3tool/ink_placement.h"
+#include "platform/printer/ink_placement.h"
 
 // A PNG has 360 pixels an inch: a printer dot is 3 pixels across and 5 down, the dot at
 // column x and row y centred at pixel (3x + 1.5, 5y + 2.5) of the form.

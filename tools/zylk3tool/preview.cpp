@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/ascii.h"
+#include "platform/printer/printer_interpreter.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/page_drawing.h"
-#include "tools/zylk3tool/printer_interpreter.h"
 #include "tools/zylk3tool/tool_files.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/keyboard/console.h"
 
-#include "platform/beep.h"
+#include "platform/desktop/beep.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video/video.h"

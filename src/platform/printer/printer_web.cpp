@@ -9,9 +9,9 @@
 
 #include "platform/dos/write_fully.h"
 #include "platform/page.h"
+#include "platform/printer/ink_placement.h"
 #include "platform/printer/printer.h"
 #include "platform/settings.h"
-#include "tools/zylk3tool/ink_placement.h"
 
 namespace {
 

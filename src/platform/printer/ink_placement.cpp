@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/ink_placement.h"
+#include "platform/printer/ink_placement.h"
 
 #include <algorithm>
 #include <cmath>

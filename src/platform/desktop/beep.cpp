@@ -1,4 +1,4 @@
-#include "platform/beep.h"
+#include "platform/desktop/beep.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/printer_interpreter.h"
+#include "platform/printer/printer_interpreter.h"
 
 #include <algorithm>
 

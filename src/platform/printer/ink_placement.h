@@ -2,7 +2,7 @@
 // it. The preview draws by it, and so does the browser's print view.
 #pragma once
 
-#include "tools/zylk3tool/printer_interpreter.h"
+#include "platform/printer/printer_interpreter.h"
 
 // A sheet's size in inches.
 struct Paper {
