@@ -188,6 +188,8 @@ x type d
 x key F7
 x type ysaved.prn
 x key Return space
+# The title is the same before and after this save: wait for the file itself.
+for _ in $(seq 100); do [ -s "$scratch/saved.prn" ] && break; sleep 0.1; done
 [ -s "$scratch/saved.prn" ] || fail "no printer code was saved"
 title_is "zylk3 — saved.zy *" "after a printer-code save, which is not the document"
 x key F8
