@@ -8,8 +8,8 @@
 
 #include "e2e/run_program.h"
 #include "editor/prompts.h"
-#include "platform/video/framebuffer.h"
 #include "platform/graphics/graphics.h"
+#include "platform/video/framebuffer.h"
 #include "state/program_state.h"
 
 // Whether the prompt row of the snapshot (its 49 cells) shows `text` and nothing else.
