@@ -37,7 +37,7 @@ void SalvageReader::Take(std::uint8_t b) {
   if (b == CtrlZ) {
     if (!sawEnd_) {
       sawEnd_ = true;
-      NoteAt(column_ + 1, Damage::AfterEnd, "");  // said at the end, if data follows
+      NoteAt(current_.size() + 1, Damage::AfterEnd, "");  // said at the end, if data follows
       endNote_ = notes_.size();
     }
     return;
@@ -58,14 +58,12 @@ void SalvageReader::Take(std::uint8_t b) {
   if (b == CR || b == LF) {
     afterCR_ = b == CR;
     if (b == LF && lfLines_++ == 0) {
-      NoteAt(column_ + 1, Damage::LfEnds, "");  // said at the end, with the count
+      NoteAt(current_.size() + 1, Damage::LfEnds, "");  // said at the end, with the count
       lfNote_ = notes_.size();
     }
     EndLine();
     return;
   }
-  ++column_;
-  lineOpen_ = true;
   current_ += static_cast<char>(b);
 }
 
@@ -102,8 +100,6 @@ void SalvageReader::EndLine() {
 void SalvageReader::NextLine() {
   current_.clear();
   ++fileLine_;
-  column_ = 0;
-  lineOpen_ = false;
 }
 
 void SalvageReader::NoteAt(std::size_t column, Damage kind, std::string what) {
@@ -112,7 +108,7 @@ void SalvageReader::NoteAt(std::size_t column, Damage kind, std::string what) {
 
 void SalvageReader::Finish() {
   // A last line without its end counts; an empty file has not even a first line.
-  if (lineOpen_) {
+  if (!current_.empty()) {
     EndLine();
   } else if (inFirst_) {
     inFirst_ = false;

@@ -47,9 +47,9 @@ class SalvageReader {
 
   LineDone lineDone_;
   std::vector<SalvageNote> notes_;
-  std::string current_;
-  std::size_t fileLine_ = 1, column_ = 0, lines_ = 0;
-  bool inFirst_ = true, afterCR_ = false, lineOpen_ = false;
+  std::string current_;  // the line so far
+  std::size_t fileLine_ = 1, lines_ = 0;
+  bool inFirst_ = true, afterCR_ = false;
   // Notes whose words wait for the end are held by their number (from 1; 0 for none).
   std::size_t lfLines_ = 0, lfNote_ = 0;      // lines ended by LF alone; the first's note
   bool sawEnd_ = false;                       // a Ctrl-Z has come
