@@ -11,13 +11,6 @@
 
 namespace {
 
-// NAME.zy as its part n: NAME-n.zy.
-std::string PartName(const std::string& output, std::size_t n) {
-  std::size_t slash = output.rfind('/'), dot = output.rfind('.');
-  if (dot == output.npos || (slash != output.npos && dot < slash)) dot = output.size();
-  return output.substr(0, dot) + "-" + std::to_string(n) + output.substr(dot);
-}
-
 int FromText(const FileJob& job, bool wrap, bool split) {
   std::vector<std::uint8_t> bytes = ReadInputFile(job.Input);
   // The parts are kept until the whole text has been read, so a fault in a late line
@@ -41,7 +34,8 @@ int FromText(const FileJob& job, bool wrap, bool split) {
     return 0;
   }
   part(document.Lines);
-  for (std::size_t n = 0; n < parts.size(); ++n) job.Write(PartName(job.Output, n + 1), parts[n]);
+  for (std::size_t n = 0; n < parts.size(); ++n)
+    job.Write(NumberedName(job.Output, n + 1), parts[n]);
   return 0;
 }
 

@@ -57,9 +57,7 @@ int RunPreview(std::span<const std::string> words) {
   auto maxPages =
       static_cast<std::size_t>(NumberOption(line, "--max-pages", DefaultMaxPages, 1, 1000000));
   // OUT.png becomes OUT-1.png, OUT-2.png, ...: one picture a page.
-  std::string stem = output.substr(0, output.size() - 4), ending = output.substr(stem.size());
-  auto pageName = [&](std::size_t n) { return stem + "-" + std::to_string(n) + ending; };
-  RefuseInputAsOutput(line.Input, pdf ? output : pageName(1));
+  RefuseInputAsOutput(line.Input, pdf ? output : NumberedName(output, 1));
 
   std::vector<std::uint8_t> gathered;
   bool written = true;
@@ -74,7 +72,7 @@ int RunPreview(std::span<const std::string> words) {
       document->Add(page);
       return;
     }
-    std::string name = pageName(printer.Pages());
+    std::string name = NumberedName(output, printer.Pages());
     RefuseInputAsOutput(line.Input, name);
     std::vector<std::uint8_t> picture = PageAsPng(page, paper);
     if (picture.empty()) Fail(BadInput, name + ": the picture cannot be made");

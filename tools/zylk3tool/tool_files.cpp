@@ -58,6 +58,12 @@ void RefuseInputAsOutput(const std::string& input, const std::string& output) {
     Fail(BadUsage, output + ": is the input file itself; name another output");
 }
 
+std::string NumberedName(const std::string& path, std::size_t n) {
+  std::size_t slash = path.rfind('/'), dot = path.rfind('.');
+  if (dot == path.npos || (slash != path.npos && dot < slash)) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty() || path == "-") {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();

@@ -42,6 +42,8 @@ std::vector<std::uint8_t> ReadInputFile(const std::string& path);
 // Bad usage when the output names the very file of the input (a link or another name
 // of it too): writing would destroy what is being read.
 void RefuseInputAsOutput(const std::string& input, const std::string& output);
+// NAME.EXT as the nth of several files: NAME-n.EXT (NAME-n without an extension).
+std::string NumberedName(const std::string& path, std::size_t n);
 // The bytes to the file, which they replace only once all of them are written; to
 // standard output when no file is named or the name is "-".
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
