@@ -230,10 +230,12 @@ void Report(benchmark::State& state, const std::vector<double>& ms) {
   if (session.XtermMedian > 0) state.counters["x_xterm"] = s.Median / session.XtermMedian;
 }
 
-// Samples keys, each set up by `before` and measured by `measured` (which returns the
-// milliseconds or a negative number when the window did not change).
-bool Measure(benchmark::State& state, const std::function<double(int)>& measured,
-             std::vector<double>& ms) {
+// The measure of sample i: its milliseconds, or a negative number when the window did
+// not change.
+using Case = std::function<double(int)>;
+
+// Samples keys, each measured by `measured`.
+bool Measure(benchmark::State& state, const Case& measured, std::vector<double>& ms) {
   for (int i = 0; i < Samples; ++i) {
     double t = measured(i);
     if (t < 0) {
@@ -243,6 +245,11 @@ bool Measure(benchmark::State& state, const std::function<double(int)>& measured
     ms.push_back(t);
   }
   return true;
+}
+
+// Every case is one run of its Samples keys, timed by hand.
+void SampledOnce(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 void XtermEcho(benchmark::State& state) {
@@ -262,7 +269,7 @@ void XtermEcho(benchmark::State& state) {
     Report(state, ms);
   }
 }
-BENCHMARK(XtermEcho)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(XtermEcho)->Apply(SampledOnce);
 
 // zylk3 in a window, with the key script `setup` typed before the keys measured.
 struct Zylk {
@@ -298,8 +305,6 @@ std::string FullLines(int lines) {
   for (int p = 0; p < lines / 16 + 1; ++p) keys += "{PgUp}";
   return keys;
 }
-
-using Case = std::function<double(int)>;
 
 void Run(benchmark::State& state, bool lines32, const std::string& setup, const Case& key) {
   if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
@@ -352,38 +357,13 @@ void PgDnKey(benchmark::State& state, bool lines32) {
   });
 }
 
-BENCHMARK_CAPTURE(TypedKeyOverwrite, 16_lines, false)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TypedKeyOverwrite, 32_lines, true)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TypedKeyInsert, 16_lines, false)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TypedKeyInsert, 32_lines, true)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EnterKey, 16_lines, false)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EnterKey, 32_lines, true)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PgDnKey, 16_lines, false)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PgDnKey, 32_lines, true)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+#define LATENCY_BENCHMARK(fn)                                 \
+  BENCHMARK_CAPTURE(fn, 16_lines, false)->Apply(SampledOnce); \
+  BENCHMARK_CAPTURE(fn, 32_lines, true)->Apply(SampledOnce)
+LATENCY_BENCHMARK(TypedKeyOverwrite);
+LATENCY_BENCHMARK(TypedKeyInsert);
+LATENCY_BENCHMARK(EnterKey);
+LATENCY_BENCHMARK(PgDnKey);
 
 }  // namespace
 
