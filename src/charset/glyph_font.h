@@ -38,7 +38,6 @@ struct FontFileRead {
   bool Closing = false;   // whether Error is the close's
   int ShortGlyph = 0;     // the first glyph whose record the file does not complete
   std::size_t Bytes = 0;  // how many of the 1440 bytes it has
-  bool Loaded() const { return OpenError == 0 && Error == 0 && ShortGlyph == 0; }
 };
 // Reads the 96 records of the font file `name` (read only: an installed font is
 // normally read-only to its users) into `font`; bytes past them are not read.
