@@ -4,20 +4,18 @@ namespace {
 
 void Fail(DocumentReading& r, DocumentFault fault, std::size_t column) {
   r.Fault = fault;
-  r.FaultLine = r.Lines.size() + 2;  // the magic is file line 1
+  r.FaultLine = r.InMagic ? 1 : r.Lines.size() + 2;  // the magic is file line 1
   r.FaultColumn = column;
   r.Ended = true;
 }
 
 void EndLine(DocumentReading& r) {
   if (r.InMagic) {
-    r.InMagic = false;
     if (r.Magic != DocumentMagic) {
-      r.Lines.clear();
       Fail(r, DocumentFault::NotDocument, 1);
-      r.FaultLine = 1;
       return;
     }
+    r.InMagic = false;
   } else {
     if (r.Lines.size() == MaxLines) {
       Fail(r, DocumentFault::TooManyLines, 1);
@@ -38,7 +36,6 @@ void TakeByte(DocumentReading& r, std::uint8_t b) {
     // may be huge need not be read to say so.
     if (r.Column > DocumentMagic.size()) {
       Fail(r, DocumentFault::NotDocument, 1);
-      r.FaultLine = 1;
       return;
     }
     r.Magic += static_cast<char>(b);
@@ -91,8 +88,7 @@ void EndDocumentBytes(DocumentReading& r) {
   if (r.LineOpen) EndLine(r);
   if (r.Fault != DocumentFault::None) return;
   if (r.InMagic) {  // not even a first line
-    r.Fault = DocumentFault::NotDocument;
-    r.FaultLine = r.FaultColumn = 1;
+    Fail(r, DocumentFault::NotDocument, 1);
     return;
   }
   for (LineString& line : r.Lines)
