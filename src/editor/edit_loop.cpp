@@ -258,11 +258,12 @@ void PasteText(LoopState& loop) {
     if (rest.starts_with("\r\n")) rest.remove_prefix(1);  // the CR belongs to the line end
     char32_t c = TakeUtf8Character(rest);
     bool typed = false;
-    if (c == NotUtf8)
+    if (c == NotUtf8) {
       rest.remove_prefix(1);
-    else if (c == U'\n')
-      lineFull = !(typed = InsertLineDown()) && lineFull;
-    else if (KeyCode k = KeyShowing(c); k >= 32 && k <= 126 && !lineFull) {
+    } else if (c == U'\n') {
+      typed = InsertLineDown();
+      if (typed) lineFull = false;  // a new line takes keys again
+    } else if (KeyCode k = KeyShowing(c); k >= 32 && k <= 126 && !lineFull) {
       lineFull = loop.Mode == TypingMode::Overwrite && State.CursorColumn == LineWidth;
       typed = TypeKey(loop, k);
     }
