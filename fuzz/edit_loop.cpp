@@ -41,13 +41,10 @@ struct StartedScreen {
   Framebuffer Pixels;
 };
 
-void StartMainScreen(const ScreenSettings& s) {
+void RestoreMainScreen(const ScreenSettings& s) {
   static StartedScreen started;
   if (started.PageLines != s.PageLines) {
-    StartScreen(s);
-    DrawKeyboardChart();
-    SetTextStyle(SmallFont, HorizDir, 4);
-    DrawLegend();
+    StartMainScreen(s, TestFont());
     started = {s.PageLines, Graph(), Screen()};
   }
   Graph() = started.Graphics;
@@ -85,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A few hundred keys reach every command at every edge; longer runs only cost time.
   size = std::min<std::size_t>(size, 1 + 2 * 300);
   SetKeys(data, size);
-  StartMainScreen(data[0] & 1 ? Vga32 : Vga16);
+  RestoreMainScreen(data[0] & 1 ? Vga32 : Vga16);
   LoadKeyScript();
   // Each input pastes only what it copied itself, so that it replays alone.
   PutClipboardText("");
