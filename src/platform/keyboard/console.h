@@ -1,8 +1,11 @@
 // The DOS console: the terminal the program was started from.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/keyboard/keyboard.h"
 
 // Writes text as it stands (line ends are the caller's "\r\n"). A pending break
 // request is acted on first. A failed write (the terminal gone) is ignored.
@@ -14,3 +17,5 @@ void Beep();
 // Reads a line: echoed as typed, ended by Enter, CR LF written, at most 255
 // characters. At the end of input it gives the empty line.
 std::string ConsoleReadLine();
+// One key of such a line, kept to `room` characters: true for the Enter that ends it.
+bool EditLine(std::string& line, KeyPair key, std::size_t room);

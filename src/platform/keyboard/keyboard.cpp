@@ -117,6 +117,23 @@ bool TakeBreakRequest() {
 
 // As DOS reads a line: typed characters are echoed, Backspace takes the last one back,
 // Enter ends the line; what does not fit is neither kept nor shown.
+bool EditLine(std::string& line, KeyPair key, std::size_t room) {
+  if (key.Ascii == '\r') {
+    ConsoleWrite("\r\n");
+    return true;
+  }
+  if (key.Ascii == '\b') {
+    if (!line.empty()) {
+      line.pop_back();
+      ConsoleWrite("\b \b");
+    }
+  } else if (key.Ascii >= 32 && key.Ascii != 127 && line.size() < room) {
+    line += static_cast<char>(key.Ascii);
+    ConsoleWrite(line.substr(line.size() - 1));
+  }
+  return false;
+}
+
 std::string ConsoleReadLine() {
   std::string line;
   for (;;) {
@@ -130,17 +147,6 @@ std::string ConsoleReadLine() {
     }
     KeyPair key = BiosReadKey();
     if (BreakRequested()) ActOnBreak();
-    if (key.Ascii == '\r') break;
-    if (key.Ascii == '\b') {
-      if (!line.empty()) {
-        line.pop_back();
-        ConsoleWrite("\b \b");
-      }
-    } else if (key.Ascii >= 32 && key.Ascii != 127 && line.size() < MaxLine) {
-      line += static_cast<char>(key.Ascii);
-      ConsoleWrite(line.substr(line.size() - 1));
-    }
+    if (EditLine(line, key, MaxLine)) return line;
   }
-  ConsoleWrite("\r\n");
-  return line;
 }

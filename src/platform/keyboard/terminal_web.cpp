@@ -26,24 +26,15 @@ std::optional<KeyPair> TerminalReadKey() {
   return std::nullopt;
 }
 
-// Typed characters are echoed, Backspace takes the last one back, Enter ends the line;
-// a break request ends it early.
+// A line is read as DOS reads one; a break request ends it early.
 std::string TerminalReadLine(std::size_t room) {
   std::string line;
   while (!BreakRequested()) {
     std::optional<KeyPair> key = TakeTypedKey();
     if (!key) {
       PumpPageKeys(-1);
-    } else if (key->Ascii == '\r') {
-      ConsoleWrite("\r\n");
+    } else if (EditLine(line, *key, room)) {
       break;
-    } else if (key->Ascii == '\b') {
-      if (line.empty()) continue;
-      line.pop_back();
-      ConsoleWrite("\b \b");
-    } else if (key->Ascii >= 32 && key->Ascii != 127 && line.size() < room) {
-      line += static_cast<char>(key->Ascii);
-      ConsoleWrite(line.substr(line.size() - 1));
     }
   }
   return line;
