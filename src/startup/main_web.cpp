@@ -1,5 +1,7 @@
 // The browser edition's entry. The page outlives the run: it is told how the run ended,
 // and asks, before the browser leaves it, whether the document holds text.
+#include <sys/stat.h>
+
 #include "output/rescue.h"
 #include "startup/startup.h"
 
@@ -14,8 +16,11 @@ __attribute__((used)) int PageDocumentHoldsText() {
 }
 }
 
-// A page has no command line: the run starts without a document.
+// A page has no command line: the run starts without a document. It starts as a login
+// shell would, with the file mask 022: emscripten's own masks every permission, and the
+// files saved would be unreadable.
 int main() {
+  ::umask(022);
   int code = RunProgram("");
   PageRunEnded(code);
   return code;

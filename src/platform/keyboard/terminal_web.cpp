@@ -1,21 +1,11 @@
 // The page's text screen as the terminal of the text phase: its keys are the page's
 // keys, and a line is read as DOS reads one.
-#include <sys/stat.h>
-
 #include <string>
 
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard_web.h"
 #include "platform/keyboard/terminal.h"
-
-namespace {
-
-// The page starts the program as a login shell would, with the file mask 022:
-// emscripten's own masks every permission, and the files saved would be unreadable.
-[[maybe_unused]] const mode_t StartMask = ::umask(022);
-
-}  // namespace
 
 bool TerminalInputEnded() {
   return false;
