@@ -61,18 +61,16 @@ bool PrinterDevice::Open() {
   return fd_ >= 0;
 }
 
+// Gathering cannot fail: only the print's store at its end can.
 void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
-  if (failed_) return;
   std::vector<std::uint8_t>& into = kept_ ? *kept_ : line_;
   into.insert(into.end(), bytes.begin(), bytes.end());
 }
 
 // fsync is where the page's folder is stored in the browser's storage.
 bool PrinterDevice::EndJob() {
-  bool ok = !failed_;
-  failed_ = false;
-  if (kept_ || line_.empty()) return ok;
-  ok = ok && (fd_ >= 0 || Open()) && WriteFully(fd_, line_) && ::fsync(fd_) == 0;
+  if (kept_ || line_.empty()) return true;
+  bool ok = (fd_ >= 0 || Open()) && WriteFully(fd_, line_) && ::fsync(fd_) == 0;
   if (ok) ShowPrint(line_);
   line_.clear();
   return ok;
