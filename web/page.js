@@ -342,16 +342,16 @@ const page = {
   },
 
   // --- the folder --------------------------------------------------------------
-  fileNames() {
-    return FS.readdir(Folder).filter((name) => !name.startsWith('.'))
-      .filter((name) => FS.isFile(FS.stat(Folder + '/' + name).mode)).sort();
+  // The folder's files by name, each looked at once: no folders, no hidden files.
+  files() {
+    return FS.readdir(Folder).filter((name) => !name.startsWith('.')).sort()
+      .map((name) => ({ name, stat: FS.stat(Folder + '/' + name) }))
+      .filter(({ stat }) => FS.isFile(stat.mode));
   },
 
+  // Looked at on each wait for a key: the program's saves show as they are made.
   refreshFiles() {
-    const list = this.fileNames().map((name) => {
-      const stat = FS.stat(Folder + '/' + name);
-      return { name, size: stat.size, time: +stat.mtime };
-    });
+    const list = this.files().map(({ name, stat }) => ({ name, size: stat.size, time: +stat.mtime }));
     const key = JSON.stringify(list);
     if (key === this.shownFiles) return;
     this.shownFiles = key;
@@ -391,7 +391,7 @@ const page = {
   async addFiles(files) {
     // Until the folder is read from the browser's storage there is nothing to add to.
     if (!this.folderRead) return;
-    const names = this.fileNames();
+    const names = this.files().map((file) => file.name);
     for (const file of files) {
       // A name of this folder: no folders, no hidden files.
       const name = file.name.replace(/^.*[\\/]/, '');
