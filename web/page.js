@@ -30,6 +30,15 @@ function SettingsFromAddress() {
   return env;
 }
 
+// Hands the bytes to the browser's downloads, under that name.
+function Download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
 // The DOS text screen: 80 columns by 25 rows, written a byte at a time.
 class TextScreen {
   constructor(element) {
@@ -405,12 +414,7 @@ const page = {
   },
 
   download(name) {
-    const bytes = FS.readFile(Folder + '/' + name);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    Download(new Blob([FS.readFile(Folder + '/' + name)], { type: 'application/octet-stream' }), name);
     $('monitor').focus();
   },
 
@@ -460,12 +464,7 @@ const page = {
       const save = document.createElement('button');
       save.type = 'button';
       save.textContent = 'Download PNG';
-      save.onclick = () => canvas.toBlob((blob) => {
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = name;
-        link.click();
-      }, 'image/png');
+      save.onclick = () => canvas.toBlob((blob) => Download(blob, name), 'image/png');
       box.append(label, canvas, save);
       $('print-list').append(box);
     }
