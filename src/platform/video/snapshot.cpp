@@ -81,8 +81,8 @@ std::vector<std::uint8_t> EncodeBitmapPicture(std::span<const std::uint8_t> bits
   return bytes;
 }
 
-bool WritePicture(const Framebuffer& fb, const std::string& path, int wide, int tall) {
-  std::vector<std::uint8_t> bytes = EncodePicture(fb, wide, tall);
+bool WriteSnapshot(const std::string& path) {
+  std::vector<std::uint8_t> bytes = EncodePicture(Screen(), 1, 1);
   if (bytes.empty()) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -90,8 +90,4 @@ bool WritePicture(const Framebuffer& fb, const std::string& path, int wide, int 
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = std::fflush(file) == 0 && written;
   return std::fclose(file) == 0 && written;
-}
-
-bool WriteSnapshot(const std::string& path) {
-  return WritePicture(Screen(), path, 1, 1);
 }

@@ -38,9 +38,6 @@ std::vector<std::uint8_t> EncodePicture(const Framebuffer& picture, int wide, in
 // 0 black and 1 white; none when it cannot be encoded.
 std::vector<std::uint8_t> EncodeBitmapPicture(std::span<const std::uint8_t> bits, int width,
                                               int height);
-// Writes a framebuffer as a PNG (EGA palette), each of its pixels as `wide` by `tall`
-// pixels; false when it cannot.
-bool WritePicture(const Framebuffer& picture, const std::string& path, int wide, int tall);
 // Writes the screen as a PNG, one pixel for each of its pixels; false when it cannot.
 bool WriteSnapshot(const std::string& path);
 // The snapshot into `path`, or into the file ZYLK3_SNAPSHOT names when `path` is empty;
