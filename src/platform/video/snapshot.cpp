@@ -13,72 +13,66 @@ void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
   bytes->insert(bytes->end(), data, data + length);
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodePicture(const Framebuffer& fb, int wide, int tall) {
+// A PNG of `width` by `height` pixels whose rows `writeRows(png)` hands to png_write_row;
+// none when libpng fails. What writeRows needs is made before, outside libpng's jump.
+template <typename WriteRows>
+std::vector<std::uint8_t> EncodePng(int width, int height, int depth, int colourType,
+                                    WriteRows writeRows) {
   std::vector<std::uint8_t> bytes;
-  if (fb.Width() <= 0 || fb.Height() <= 0 || wide < 1 || tall < 1) return bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     return bytes;
   }
-  auto across = static_cast<std::size_t>(wide), down = static_cast<std::size_t>(tall);
-  std::vector<png_byte> row(static_cast<std::size_t>(fb.Width()) * across * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return {};
   }
   png_set_write_fn(png, &bytes, AppendToVector, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(fb.Width() * wide),
-               static_cast<png_uint_32>(fb.Height() * tall), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
+               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const std::uint8_t* pixels = fb.Pixels().data();
-  for (int y = 0; y < fb.Height(); ++y) {
-    png_byte* p = row.data();
-    for (int x = 0; x < fb.Width(); ++x) {
-      std::uint32_t rgb = PaletteRgb(fb.Colours(), *pixels++);
-      for (std::size_t i = 0; i < across; ++i) {
-        *p++ = static_cast<png_byte>(rgb >> 16);
-        *p++ = static_cast<png_byte>(rgb >> 8);
-        *p++ = static_cast<png_byte>(rgb);
-      }
-    }
-    for (std::size_t i = 0; i < down; ++i) png_write_row(png, row.data());
-  }
+  writeRows(png);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return bytes;
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> EncodePicture(const Framebuffer& fb, int wide, int tall) {
+  if (fb.Width() <= 0 || fb.Height() <= 0 || wide < 1 || tall < 1) return {};
+  auto across = static_cast<std::size_t>(wide), down = static_cast<std::size_t>(tall);
+  std::vector<png_byte> row(static_cast<std::size_t>(fb.Width()) * across * 3);
+  auto writeRows = [&](png_structp png) {
+    const std::uint8_t* pixels = fb.Pixels().data();
+    for (int y = 0; y < fb.Height(); ++y) {
+      png_byte* p = row.data();
+      for (int x = 0; x < fb.Width(); ++x) {
+        std::uint32_t rgb = PaletteRgb(fb.Colours(), *pixels++);
+        for (std::size_t i = 0; i < across; ++i) {
+          *p++ = static_cast<png_byte>(rgb >> 16);
+          *p++ = static_cast<png_byte>(rgb >> 8);
+          *p++ = static_cast<png_byte>(rgb);
+        }
+      }
+      for (std::size_t i = 0; i < down; ++i) png_write_row(png, row.data());
+    }
+  };
+  return EncodePng(fb.Width() * wide, fb.Height() * tall, 8, PNG_COLOR_TYPE_RGB, writeRows);
+}
+
 std::vector<std::uint8_t> EncodeBitmapPicture(std::span<const std::uint8_t> bits, int width,
                                               int height) {
-  std::vector<std::uint8_t> bytes;
   auto rowBytes = static_cast<std::size_t>(width + 7) / 8;
   if (width <= 0 || height <= 0 || bits.size() < rowBytes * static_cast<std::size_t>(height))
-    return bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return bytes;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
     return {};
-  }
-  png_set_write_fn(png, &bytes, AppendToVector, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, bits.data() + static_cast<std::size_t>(y) * rowBytes);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
+  return EncodePng(width, height, 1, PNG_COLOR_TYPE_GRAY, [&](png_structp png) {
+    for (int y = 0; y < height; ++y)
+      png_write_row(png, bits.data() + static_cast<std::size_t>(y) * rowBytes);
+  });
 }
 
 bool WriteSnapshot(const std::string& path) {
