@@ -121,10 +121,6 @@ std::optional<KeyPair> FunctionZero(int cell) {
   return KeyPair{scan, ascii};
 }
 
-bool Typing(const KeyRow& key) {
-  return key.Group == KeyGroup::Character || key.Group == KeyGroup::Letter;
-}
-
 }  // namespace
 
 std::optional<KeyPair> BiosPair(const KeyRow& key, KeyMods mods) {
@@ -160,7 +156,7 @@ const KeyRow* FindKeyByPosition(KeyPosition position) {
 
 TypedChar FindKeyByChar(char c) {
   for (const KeyRow& key : Keys) {
-    if (!Typing(key)) continue;
+    if (!key.Typing()) continue;
     if ((key.Alone & 0xFF) == c) return {&key, false};
     if ((key.Shift & 0xFF) == c) return {&key, true};
   }

@@ -26,6 +26,8 @@ struct KeyRow {
   KeyPosition Position;  // where the key sits on the desk
   int Alone, Shift, Ctrl, Alt;
   KeyGroup Group;
+  // A key of the main block that types a character: a character key or a letter.
+  bool Typing() const { return Group == KeyGroup::Character || Group == KeyGroup::Letter; }
 };
 
 struct KeyMods {

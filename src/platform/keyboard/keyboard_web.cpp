@@ -67,7 +67,7 @@ void PageKeyEvent(int packed) {
     keys.paused = false;
     return;
   }
-  bool typing = key->Group == KeyGroup::Character || key->Group == KeyGroup::Letter;
+  bool typing = key->Typing();
   // AltGr on a European layout types what the layout puts there ('@' on a German Q);
   // where it puts nothing of its own it is an Alt like the left one.
   if (Has(packed, PageKeyBits::AltGraph)) {

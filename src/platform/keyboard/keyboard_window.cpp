@@ -77,7 +77,7 @@ void KeyDown(const SDL_KeyboardEvent& k) {
   keys.altEntry = -1;
   if (!key) return;
   std::optional<KeyPair> pair = WindowPair(*key, mods);
-  bool typing = key->Group == KeyGroup::Character || key->Group == KeyGroup::Letter;
+  bool typing = key->Typing();
   // The right Alt alone may be the AltGr of a European layout, which types what the
   // layout puts there ('@' on a German Q); on a US layout it is an Alt like the left.
   bool altGr = typing && mods.Alt && !mods.Ctrl && !mods.Shift && (k.keysym.mod & KMOD_RALT) &&
