@@ -36,11 +36,7 @@ void PrintedPage::Clear() {
 }
 
 PrinterInterpreter::PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone)
-    : width_(pageWidth),
-      maxPages_(maxPages),
-      pageDone_(std::move(pageDone)),
-      page_(pageWidth),
-      blank_(pageWidth) {}
+    : maxPages_(maxPages), pageDone_(std::move(pageDone)), page_(pageWidth), blank_(pageWidth) {}
 
 void PrinterInterpreter::Feed(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
@@ -104,7 +100,7 @@ void PrinterInterpreter::Finish() {
 
 void PrinterInterpreter::Advance(int columns) {
   // The head stops at the right edge of the paper; what follows there is lost.
-  x_ = std::min(x_ + columns, width_);
+  x_ = std::min(x_ + columns, page_.Width());
 }
 
 void PrinterInterpreter::PrintCharacter(std::uint8_t c) {

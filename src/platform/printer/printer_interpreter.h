@@ -82,7 +82,6 @@ class PrinterInterpreter {
   void EndPage(bool mustOutput);
   void HandOn(const PrintedPage& page);
 
-  int width_;
   std::size_t maxPages_;
   PageDone pageDone_;
   PrintedPage page_, blank_;
