@@ -244,7 +244,9 @@ void CopyText() {
 
 // Shift+F12: the clipboard's text typed in, each character as its key types it in the
 // current mode and each line end as Enter. None of it goes through the keyboard, so none
-// of it can answer a question. What no key types (a character that no glyph shows, or
+// of it can answer a question. The text's last line end only ends its last line, as
+// F12 writes one after every line: it is not typed as one more Enter, so that what F12
+// took comes back as the same lines. What no key types (a character that no glyph shows, or
 // the cursor mark's), and what a full line or a full document refuses, is passed over,
 // with one bell at the end. In overwrite mode a line is full once the last column has
 // been typed: what would only replace it again is refused, as insert mode refuses it.
@@ -253,6 +255,7 @@ void PasteText(LoopState& loop) {
   const std::optional<std::string> text = ClipboardText();
   if (!text) return Beep();
   std::string_view rest = *text;
+  if (rest.ends_with('\n')) rest.remove_suffix(rest.ends_with("\r\n") ? 2 : 1);
   bool skipped = false, lineFull = false;
   while (!rest.empty()) {
     if (rest.starts_with("\r\n")) rest.remove_prefix(1);  // the CR belongs to the line end

@@ -27,10 +27,10 @@ TEST(Clipboard, ShiftF12TypesBackWhatF12Took) {
   StartMainScreen(Vga16);
   EditRun run = RunEditLoop("ab{Enter}{Enter}cd{F12}{F4}y{Shift+F12}");
   EXPECT_EQ(run.Bells, 0);
-  // Every line end typed as Enter, the last one too.
-  EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"ab", "", "cd", ""}));
-  EXPECT_EQ(State.CurrentLine, 4);
-  EXPECT_EQ(State.CursorColumn, 1);
+  // The same lines: every line end but the text's last one typed as Enter.
+  EXPECT_EQ(DocumentLines(), (std::vector<std::string>{"ab", "", "cd"}));
+  EXPECT_EQ(State.CurrentLine, 3);
+  EXPECT_EQ(State.CursorColumn, 3);
   EXPECT_TRUE(PageMatchesDocument());
 }
 
@@ -48,13 +48,14 @@ void PrintTo(const PasteCase& c, std::ostream* os) {
 }
 
 const PasteCase PasteCases[] = {
-    {"lines end at LF, a CR before it belongs to the end",
+    {"lines end at LF, a CR before it belongs to the end; the last ends the text",
      "",
-     "Привет\r\nмир\n",
-     {"{pnvet", "mnp", ""},
-     3,
-     1,
+     "Привет\r\nмир\r\n",
+     {"{pnvet", "mnp"},
+     2,
+     4,
      0},
+    {"only the last line end is the text's own", "", "а\n\n", {"a", ""}, 2, 1, 0},
     {"overwrite mode from the cursor", "abcd{Home}{Right}", "жж", {"ajjd"}, 1, 4, 0},
     {"insert mode honoured", "abcd{Home}{Ins}", "жж", {"jjabcd"}, 1, 3, 0},
     {"an empty clipboard does nothing", "ab", "", {"ab"}, 1, 3, 0},

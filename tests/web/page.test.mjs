@@ -163,7 +163,7 @@ describe('the page', { concurrency: 4 }, () => {
     const made = await RunNative('n{Enter}Da{F7}nda.zy{Enter} ');
     const text = await new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
       ['to-text', made.path('da.zy'), '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
-    const typed = await RunNative('n{Enter}Da{Enter}');
+    const typed = await RunNative('n{Enter}Da');
     const context = await browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
     const copying = await OpenPage({ keys: 'n{Enter}Da{F12}' }, context);

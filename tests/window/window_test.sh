@@ -126,8 +126,8 @@ cmp -s "$scratch/typed.out" "$scratch/headless.out" ||
 [ "$(bells typed)" -eq 0 ] || fail "typing rang the bell"
 
 # 2. F12 copies the document; text put on the clipboard by another program comes in
-# with Shift+F12, what no glyph shows passed over with one bell; F12 and a save show
-# the document it made.
+# with Shift+F12, what no glyph shows passed over with one bell, its last line end
+# ending its last line; F12 and a save show the document it made.
 start_window clipboard "$scratch/empty"
 x type abc
 x key F12
@@ -140,8 +140,13 @@ pids+=($!)
 clipboard_is "$scratch/pasted" "xclip"
 x key shift+F12
 x key F12
-printf 'абсПривет, мир!\nЕлка\n\n' >"$scratch/document"
+printf 'абсПривет, мир!\nЕлка\n' >"$scratch/document"
 clipboard_is "$scratch/document" "Shift+F12, then F12"
+# What F12 took comes back as the same lines into an emptied document.
+x key F4
+x type y
+x key shift+F12 F12
+clipboard_is "$scratch/document" "F4, Shift+F12, then F12"
 
 x key F7
 x type n
