@@ -149,10 +149,14 @@ RunResult RunProgram(const RunOptions& options) {
 }
 
 Picture ReadPng(const std::string& path) {
+  return DecodePng(ReadFile(path));
+}
+
+Picture DecodePng(const std::string& png) {
   Picture picture;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return picture;
   image.format = PNG_FORMAT_RGB;
   std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;

@@ -56,3 +56,4 @@ struct Picture {
   std::uint32_t At(int x, int y) const { return Pixels[static_cast<std::size_t>(y * Width + x)]; }
 };
 Picture ReadPng(const std::string& path);
+Picture DecodePng(const std::string& png);

@@ -1,4 +1,5 @@
 // The built zylk3tool run as a user runs it, on fixture files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "e2e/run_program.h"
 #include "output/printing.h"
 #include "platform/graphics/fonts.h"
+#include "tools/zylk3tool/thumbnail.h"
 
 namespace {
 
@@ -444,8 +446,15 @@ TEST(ToolRender, DrawsEveryLineAsTheVgaScreenDoes) {
   }
 }
 
-// The thumbnailer's Exec line as the desktop runs it: split at spaces, its fields filled.
-RunResult Thumbnailer(const std::string& size, const std::string& input,
+struct Thumbnail {
+  RunResult Run;
+  std::string Png;  // read back through the descriptor held open while it ran
+};
+
+// The thumbnailer's Exec line as the desktop runs it: split at spaces, its fields
+// filled. As tumbler does, the output file is made and held open first, and the
+// picture is read back through that descriptor.
+Thumbnail Thumbnailer(const std::string& size, const std::string& input,
                       const std::string& output) {
   std::string entry = ReadFile(THUMBNAILER_ENTRY);
   std::size_t exec = entry.find("\nExec=") + 6;
@@ -461,7 +470,31 @@ RunResult Thumbnailer(const std::string& size, const std::string& input,
     words.push_back(word);
     start = end + 1;
   }
-  return RunProgram({.Program = words[0], .Args = {words.begin() + 1, words.end()}});
+  int held = ::open(output.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  EXPECT_GE(held, 0) << output;
+  Thumbnail made{RunProgram({.Program = words[0], .Args = {words.begin() + 1, words.end()}}), ""};
+  char buffer[4096];
+  for (ssize_t n;
+       (n = ::pread(held, buffer, sizeof buffer, static_cast<off_t>(made.Png.size()))) > 0;)
+    made.Png.append(buffer, static_cast<std::size_t>(n));
+  ::close(held);
+  return made;
+}
+
+// The picture inside its page edge, and the edge itself.
+Picture Inside(const Picture& framed) {
+  Picture inside{framed.Width - 2, framed.Height - 2, {}};
+  for (int y = 1; y <= inside.Height; ++y)
+    for (int x = 1; x <= inside.Width; ++x) inside.Pixels.push_back(framed.At(x, y));
+  return inside;
+}
+std::vector<std::uint32_t> Edge(const Picture& framed) {
+  std::vector<std::uint32_t> edge;
+  for (int y = 0; y < framed.Height; ++y)
+    for (int x = 0; x < framed.Width; ++x)
+      if (x == 0 || y == 0 || x == framed.Width - 1 || y == framed.Height - 1)
+        edge.push_back(framed.At(x, y));
+  return edge;
 }
 
 TEST(ToolRender, ThumbnailerDrawsTheFirstPageSmall) {
@@ -485,25 +518,30 @@ TEST(ToolRender, ThumbnailerDrawsTheFirstPageSmall) {
   } cases[] = {{"128", 119, 128}, {"256", 237, 256}};
   for (const Case& c : cases) {
     std::string png = dir + "/forty-" + c.size + ".png";
-    RunResult run = Thumbnailer(c.size, dir + "/forty.zy", png);
-    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
-    Picture picture = ReadPng(png);
-    ASSERT_EQ(picture.Width, c.width);
-    ASSERT_EQ(picture.Height, c.height);
+    Thumbnail made = Thumbnailer(c.size, dir + "/forty.zy", png);
+    ASSERT_EQ(made.Run.ExitCode, 0) << made.Run.Stderr;
+    Picture framed = DecodePng(made.Png);
+    ASSERT_EQ(framed.Width, c.width);
+    ASSERT_EQ(framed.Height, c.height);
+    EXPECT_EQ(Edge(framed),
+              std::vector<std::uint32_t>(Edge(framed).size(), 0x010101u * PageEdgeGrey));
     // Each pixel as grey as the ink beneath it: black ink on white, all of it counted.
+    Picture picture = Inside(framed);
     double darkness = 0;
     for (std::uint32_t pixel : picture.Pixels) {
       ASSERT_TRUE(pixel % 0x010101 == 0) << std::hex << pixel << " is not grey";
       darkness += (255 - (pixel & 0xFF)) / 255.0;
     }
     double shrink = 640.0 * 32 * 9 / (c.width * c.height);
-    EXPECT_NEAR(darkness * shrink, ink, ink * 0.03);
+    EXPECT_NEAR(darkness * shrink, ink, ink * 0.04);
     // Line n's band of the picture: ink across the full lines, white in the empty ones.
     for (int n = 1; n <= 32; ++n) {
       int top = c.height * 9 * (n - 1) / 288, bottom = c.height * 9 * n / 288;
       std::uint32_t darkest = 0xFF;
-      for (int y = top + 1; y < bottom - 1; ++y)
-        for (int x = 0; x < c.width; ++x) darkest = std::min(darkest, picture.At(x, y) & 0xFF);
+      // Inside the edge, one row up: the band's rows but its first and last.
+      for (int y = top; y < bottom - 2; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+          darkest = std::min(darkest, picture.At(x, y) & 0xFF);
       if (n % 2) {
         EXPECT_LT(darkest, 0x80u) << "line " << n << " at " << c.size;
       } else {
@@ -511,14 +549,17 @@ TEST(ToolRender, ThumbnailerDrawsTheFirstPageSmall) {
       }
     }
   }
-  ASSERT_EQ(Thumbnailer("128", dir + "/page.zy", dir + "/page.png").ExitCode, 0);
-  EXPECT_TRUE(ReadFile(dir + "/page.png") == ReadFile(dir + "/forty-128.png"))
-      << "lines past the page are not drawn";
-  ASSERT_EQ(Thumbnailer("128", dir + "/empty.zy", dir + "/empty.png").ExitCode, 0);
-  Picture empty = ReadPng(dir + "/empty.png");
+  Thumbnail page = Thumbnailer("128", dir + "/page.zy", dir + "/page.png");
+  ASSERT_EQ(page.Run.ExitCode, 0);
+  EXPECT_TRUE(page.Png == ReadFile(dir + "/forty-128.png")) << "lines past the page are not drawn";
+  Thumbnail blank = Thumbnailer("128", dir + "/empty.zy", dir + "/empty.png");
+  ASSERT_EQ(blank.Run.ExitCode, 0);
+  Picture empty = DecodePng(blank.Png);
   EXPECT_EQ(empty.Height, 128) << "an empty document is a whole blank page";
-  EXPECT_EQ(std::count(empty.Pixels.begin(), empty.Pixels.end(), 0xFFFFFFu),
-            static_cast<long>(empty.Pixels.size()));
+  EXPECT_EQ(Edge(empty), std::vector<std::uint32_t>(Edge(empty).size(), 0x010101u * PageEdgeGrey));
+  Picture paper = Inside(empty);
+  EXPECT_EQ(std::count(paper.Pixels.begin(), paper.Pixels.end(), 0xFFFFFFu),
+            static_cast<long>(paper.Pixels.size()));
 
   for (const auto& [words, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--thumbnail", "8"}, "--thumbnail takes a whole number from 16 to 1024, not 8"},

@@ -65,7 +65,9 @@ constexpr Command Commands[] = {
      "as come nearest to 2.4 times that (2 at N = 1, 5 at N = 2, 7 at N = 3).\n"
      "--square-pixels makes each screen pixel N by N pixels instead.\n"
      "--thumbnail SIZE (16 to 1024) draws the first page of 32 lines, as the file\n"
-     "manager shows it: black on white, SIZE pixels tall, in shades of grey.\n" BATCH_HELP(".png"),
+     "manager shows it: black on white, SIZE pixels tall, in shades of grey, inside a\n"
+     "thin page edge; written into the PNG file itself, which a file manager may hold\n"
+     "open to read it back.\n" BATCH_HELP(".png"),
      RunRender},
     {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]",
      "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"

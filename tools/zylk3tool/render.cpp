@@ -72,7 +72,11 @@ int RunRender(std::span<const std::string> words) {
                                             ? ThumbnailPicture(Screen(), PixelShape, thumbnail)
                                             : EncodePicture(Screen(), scale, tall);
     if (picture.empty()) Fail(BadInput, job.Output + ": the picture cannot be made");
-    job.Write(job.Output, picture);
+    // A file manager holds its thumbnail's file open and reads the picture back from it.
+    if (thumbnail != 0 && !batch)
+      WriteOutputInPlace(job.Output, picture);
+    else
+      job.Write(job.Output, picture);
     return 0;
   };
   if (batch) return RunBatch("render", line, ".png", {}, one);

@@ -34,6 +34,13 @@ std::vector<std::uint8_t> ThumbnailPicture(const Framebuffer& screen, double pix
   cairo_set_source_rgb(cairo, 0, 0, 0);
   cairo_mask(cairo, pattern);
   cairo_pattern_destroy(pattern);
+  // The page's edge, one picture pixel of grey all round, so that a blank or short page
+  // shows as paper on a file manager's white background.
+  cairo_identity_matrix(cairo);
+  cairo_set_source_rgb(cairo, PageEdgeGrey / 255.0, PageEdgeGrey / 255.0, PageEdgeGrey / 255.0);
+  cairo_set_line_width(cairo, 1);
+  cairo_rectangle(cairo, 0.5, 0.5, wide - 1, tall - 1);
+  cairo_stroke(cairo);
 
   std::vector<std::uint8_t> png;
   bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS &&

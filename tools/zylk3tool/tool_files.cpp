@@ -64,13 +64,17 @@ std::string NumberedName(const std::string& path, std::size_t n) {
   return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty() || path == "-") {
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-    if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
-    return;
-  }
-  switch (SaveHostFileSafely(path, bytes)) {
+namespace {
+
+bool ToStandardOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!path.empty() && path != "-") return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
+  return true;
+}
+
+void Written(const std::string& path, SaveResult result) {
+  switch (result) {
     case SaveResult::Saved:
       return;
     case SaveResult::CannotCreate:
@@ -78,4 +82,14 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
     case SaveResult::WriteFailed:
       Fail(BadInput, path + ": cannot be written");
   }
+}
+
+}  // namespace
+
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!ToStandardOutput(path, bytes)) Written(path, SaveHostFileSafely(path, bytes));
+}
+
+void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (!ToStandardOutput(path, bytes)) Written(path, WriteHostFileInPlace(path, bytes));
 }

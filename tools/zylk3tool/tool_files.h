@@ -47,3 +47,6 @@ std::string NumberedName(const std::string& path, std::size_t n);
 // The bytes to the file, which they replace only once all of them are written; to
 // standard output when no file is named or the name is "-".
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+// The bytes into the file itself, for a caller that holds it open and reads it back (a
+// file manager's thumbnail); to standard output as WriteOutput.
+void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -151,3 +151,11 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
   if (exists) return WriteOver(path, bytes);
   return replaced == Replace::Failed ? SaveResult::WriteFailed : SaveResult::CannotCreate;
 }
+
+SaveResult WriteHostFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return SaveResult::CannotCreate;
+  bool ok = WriteFully(fd, bytes, NeverGiveUp);
+  ok = ::close(fd) == 0 && ok;
+  return ok ? SaveResult::Saved : SaveResult::WriteFailed;
+}

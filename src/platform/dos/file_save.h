@@ -22,3 +22,7 @@ enum class SaveResult {
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);
 // The same for a host path taken exactly as written (the companion tool's output files).
 SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes);
+// Writes `bytes` into the file itself (made when there is none), cut to nothing first:
+// for an output that the caller holds open and reads back through its own descriptor,
+// as a file manager does with a thumbnail. A failure leaves the file cut short.
+SaveResult WriteHostFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes);
