@@ -72,7 +72,8 @@ void Preview(benchmark::State& state, const std::string& output) {
   const std::string& dir = ScratchWithPrint();
   long peak = 0;
   for (auto _ : state) {
-    long kib = RunTool({"preview", dir + "/full.prn", "-o", dir + "/" + output});
+    long kib =
+        RunTool({"preview", dir + "/full.prn", "-o", dir + "/" + output, "--paper", "letter"});
     if (kib < 0) {
       state.SkipWithError("preview failed");
       return;

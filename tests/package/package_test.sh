@@ -58,7 +58,9 @@ desktop() { # KEYS [ENVIRONMENT...] -- [ARGUMENTS...]
   shift
   while [ "$1" != -- ]; do settings+=("$1"); shift; done
   shift
-  env -i PATH="$scratch/bin:/usr/bin:/bin" ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_KEYS="$keys" \
+  # No print system and no paper configured: the preview draws on Letter.
+  env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$scratch/no-cups.sock" PAPERCONF=/dev/null \
+    ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_KEYS="$keys" \
     "${settings[@]}" "$root/usr/lib/zylk3/zylk3-desktop" "$@" </dev/null >/dev/null
 }
 desktop 'n{Enter}{F6}{Esc}y' -- "$PWD/letter.zy" || fail "the desktop launcher ended with $?"

@@ -145,7 +145,7 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
       {{"preview", "stream.prn", "-o", "x.jpg"}, 2, "ends in .pdf or .png"},
       {{"preview", "stream.prn", "-o", "x.pdf", "--paper", "b5"},
        2,
-       "--paper is letter or a4, not b5"},
+       "--paper is auto, letter or a4, not b5"},
       {{"frobnicate"}, 2, "unknown command frobnicate"},
       {{}, 2, "usage: zylk3tool COMMAND"},
   };
@@ -201,7 +201,7 @@ TEST(Tool, FollowsTheConventionsOfCommandLineTools) {
   RunResult run = Tool({"to-text", "lf.zy"}, dir);
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Stderr, "zylk3tool: to-text: lf.zy:1:6: lines end in LF, not CR LF\n");
-  RunResult pdf = Shell("zylk3tool preview - -o - < all.prn", dir);
+  RunResult pdf = Shell("zylk3tool preview - -o - --paper letter < all.prn", dir);
   EXPECT_EQ(pdf.ExitCode, 0) << pdf.Stderr;
   EXPECT_TRUE(pdf.Stdout.starts_with("%PDF-")) << pdf.Stdout.substr(0, 20);
 }
@@ -223,9 +223,11 @@ TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {
       {{"to-text", "doc.zy", "-o", "hard.zy"}, 2, "hard.zy: is the input file itself"},
       {{"render", "soft.zy", "-o", "./doc.zy"}, 2, "./doc.zy: is the input file itself"},
       {{"from-text", "doc.txt", "-o", "doc.txt"}, 2, "doc.txt: is the input file itself"},
-      {{"preview", "doc.zy", "-o", "doc.pdf"}, 0, ""},
+      {{"preview", "doc.zy", "-o", "doc.pdf", "--paper", "letter"}, 0, ""},
       {{"to-text", "big.zy"}, 1, "big.zy: is larger than 64 MiB"},
-      {{"preview", "big.zy", "-o", "big.pdf"}, 1, "big.zy: is larger than 64 MiB"},
+      {{"preview", "big.zy", "-o", "big.pdf", "--paper", "letter"},
+       1,
+       "big.zy: is larger than 64 MiB"},
       {{"to-text", "/dev/zero"}, 1, "/dev/zero: is neither a file nor a pipe"},
       {{"from-text", "/dev/null", "-o", "x.zy"}, 1, "/dev/null: is neither a file nor a pipe"},
   };
@@ -271,8 +273,8 @@ TEST(Tool, AFullDiskLeavesTheOldOutputWhole) {
     std::string output;
   } cases[] = {
       {{"render", "doc.zy", "-o", "disk/doc.png"}, "disk/doc.png"},
-      {{"preview", "doc.zy", "-o", "disk/doc.pdf"}, "disk/doc.pdf"},
-      {{"preview", "doc.zy", "-o", "disk/doc.png"}, "disk/doc-1.png"},
+      {{"preview", "doc.zy", "-o", "disk/doc.pdf", "--paper", "letter"}, "disk/doc.pdf"},
+      {{"preview", "doc.zy", "-o", "disk/doc.png", "--paper", "letter"}, "disk/doc-1.png"},
   };
   for (const Case& c : cases) {
     RunResult run = Tool(c.args, dir);
@@ -302,7 +304,8 @@ TEST(Tool, RunningOutOfMemoryIsAFailureWithAMessage) {
 TEST(ToolPreview, StopsAtItsPageLimit) {
   std::string dir = ScratchDir();
   WriteFile(dir + "/feeds.prn", std::string(100000, '\f'));
-  RunResult run = Tool({"preview", "feeds.prn", "-o", "p.png", "--max-pages=3"}, dir);
+  RunResult run =
+      Tool({"preview", "feeds.prn", "-o", "p.png", "--max-pages=3", "--paper", "letter"}, dir);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Stderr,
             "zylk3tool: feeds.prn: warning: stopped after 3 pages, the limit; the rest of the "
@@ -310,7 +313,7 @@ TEST(ToolPreview, StopsAtItsPageLimit) {
   EXPECT_TRUE(fs::exists(dir + "/p-3.png"));
   EXPECT_FALSE(fs::exists(dir + "/p-4.png"));
   // The default is a thousand.
-  run = Tool({"preview", "feeds.prn", "-o", "p.pdf"}, dir);
+  run = Tool({"preview", "feeds.prn", "-o", "p.pdf", "--paper", "letter"}, dir);
   EXPECT_NE(run.Stderr.find("stopped after 1000 pages"), std::string::npos) << run.Stderr;
   EXPECT_NE(ReadFile(dir + "/p.pdf").find("/Count 1000"), std::string::npos);
 }
@@ -630,7 +633,7 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
   auto lines = SixtyOneLines();
   WriteFile(dir + "/doc.zy", DocumentOf(lines));
   ASSERT_EQ(Tool({"print", dir + "/doc.zy", "-o", dir + "/doc.prn"}).ExitCode, 0);
-  RunResult run = Tool({"preview", dir + "/doc.prn", "-o", dir + "/page.png"});
+  RunResult run = Tool({"preview", dir + "/doc.prn", "-o", dir + "/page.png", "--paper", "letter"});
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   EXPECT_EQ(run.Stderr, "") << "the editor's stream holds nothing the preview skips";
   EXPECT_FALSE(fs::exists(dir + "/page-3.png"));
@@ -693,7 +696,7 @@ TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
 TEST(ToolPreview, WarnsOnceOfWhatItSkips) {
   std::string dir = ScratchDir();
   WriteFile(dir + "/job.txt", "\x1b@Hello\x07\r\n\x1b\x45World\f");
-  RunResult run = Tool({"preview", dir + "/job.txt", "-o", dir + "/job.png"});
+  RunResult run = Tool({"preview", dir + "/job.txt", "-o", dir + "/job.png", "--paper", "letter"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Stderr,
             "zylk3tool: " + dir +
@@ -714,8 +717,16 @@ TEST(ToolPreview, MovesInkOffTheEdgesAndScalesOnlyWhatCannotFit) {
   WriteFile(dir + "/edges.prn", image(1, '\x80') + std::string(62, '\n') + image(1, '\x01') + "\f" +
                                     std::string(65, '\n') + image(1, '\x01'));
   WriteFile(dir + "/wide.prn", image(1020, '\x80') + std::string(65, '\n') + image(1020, '\x01'));
-  ASSERT_EQ(Tool({"preview", "edges.prn", "-o", "edges.png"}, dir).ExitCode, 0);
-  ASSERT_EQ(Tool({"preview", "wide.prn", "-o", "wide.png"}, dir).ExitCode, 0);
+  RunResult moved = Tool({"preview", "edges.prn", "-o", "edges.png", "--paper", "letter"}, dir);
+  ASSERT_EQ(moved.ExitCode, 0);
+  EXPECT_EQ(moved.Stderr, "") << "ink only moved is not told";
+  // Scaled ink is told once for the whole stream (here its two pages).
+  WriteFile(dir + "/wide.prn", ReadFile(dir + "/wide.prn") + "\f" + ReadFile(dir + "/wide.prn"));
+  RunResult scaled = Tool({"preview", "wide.prn", "-o", "wide.png", "--paper", "letter"}, dir);
+  ASSERT_EQ(scaled.ExitCode, 0);
+  EXPECT_EQ(scaled.Stderr,
+            "zylk3tool: wide.prn: warning: the ink of 2 of 2 pages is larger than what the sheet "
+            "prints (5 mm in from its edges) and was made smaller to fit\n");
 
   // 5 mm is 23.6 columns and 14.2 rows: a dot on the left edge lands on column 24, one
   // on the top row 15 rows down; the foot row 787 moves up 11 rows, to 5.1 mm from the
@@ -740,6 +751,42 @@ TEST(ToolPreview, MovesInkOffTheEdgesAndScalesOnlyWhatCannotFit) {
   ASSERT_GT(row, 0);
   EXPECT_TRUE(black(wide, MarginPixels + 2, row + 1));
   EXPECT_TRUE(black(wide, wide.Width - MarginPixels - 3, row + 1));
+}
+
+// Without a paper named, the sheet is the printer's, else the system's, else the
+// locale's, else Letter. No print system answers here (the one that does is the
+// desktop's printing test's).
+TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/dot.prn", "\x1bL\x01\x00\x80");
+  WriteFile(dir + "/a4", "# the system's paper\n  a4\n");
+  WriteFile(dir + "/letter", "Letter\n");
+  RunResult made = RunProgram({.Program = "/usr/bin/localedef",
+                               .Args = {"-i", "ru_RU", "-f", "UTF-8", dir + "/ru_RU.UTF-8"}});
+  ASSERT_EQ(made.ExitCode, 0) << made.Stderr;
+  constexpr int Letter = 3060, A4 = 2976;  // the sheet's width at 360 pixels an inch
+  struct Case {
+    std::map<std::string, std::string> env;
+    int width;
+  } cases[] = {
+      {{}, Letter},
+      {{{"PAPERSIZE", "A4"}}, A4},
+      {{{"PAPERCONF", dir + "/a4"}}, A4},
+      {{{"PAPERCONF", dir + "/letter"}, {"LC_PAPER", "ru_RU.UTF-8"}}, Letter},
+      {{{"LC_PAPER", "ru_RU.UTF-8"}}, A4},
+      {{{"LANG", "ru_RU.UTF-8"}}, A4},
+      {{{"LANG", "ru_RU.UTF-8"}, {"LC_PAPER", "C.UTF-8"}}, Letter},
+  };
+  for (Case& c : cases) {
+    c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
+    c.env.emplace("PAPERCONF", "/dev/null");
+    c.env.emplace("LOCPATH", dir);
+    RunResult run = Tool({"preview", "dot.prn", "-o", "sheet.png"}, dir, c.env);
+    ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+    std::string said;
+    for (const auto& [name, value] : c.env) said += name + "=" + value + " ";
+    EXPECT_EQ(ReadPng(dir + "/sheet-1.png").Width, c.width) << said;
+  }
 }
 
 // A PDF page drawn in grey at 360 pixels an inch, 0 black to 255 white.
@@ -769,13 +816,13 @@ GreyPage RasterisedPdf(const std::string& pdf, const std::string& dir) {
 
 TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
   std::string dir = ScratchDir();
-  RunOptions options{
-      .Env = {{"ZYLK3_VIDEO", "headless"},
-              {"ZYLK3_ADAPTER", "vga"},
-              {"PATH", BuildDir() + ":/usr/bin:/bin"},
-              {"ZYLK3_PRINTER", "|"s + ZYLK3TOOL_BINARY + " preview - -o - > printed.pdf"},
-              {"ZYLK3_KEYS", "n{Enter}Da{F6}{Esc}y"}},
-      .Directory = dir};
+  RunOptions options{.Env = {{"ZYLK3_VIDEO", "headless"},
+                             {"ZYLK3_ADAPTER", "vga"},
+                             {"PATH", BuildDir() + ":/usr/bin:/bin"},
+                             {"ZYLK3_PRINTER", "|"s + ZYLK3TOOL_BINARY +
+                                                   " preview - -o - --paper letter > printed.pdf"},
+                             {"ZYLK3_KEYS", "n{Enter}Da{F6}{Esc}y"}},
+                     .Directory = dir};
   RunResult run = RunProgram(options);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   GreyPage page = RasterisedPdf(dir + "/printed.pdf", dir);

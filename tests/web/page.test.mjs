@@ -331,7 +331,7 @@ describe('the page', { concurrency: 4 }, () => {
     // The page as the preview draws it (at 360 pixels an inch, the view at 180): the ink
     // in the same place, as much of it.
     const tool = join(dirname(Native), 'zylk3tool');
-    await new Promise((resolve, reject) => execFile(tool, ['preview', native.path('lpt1.prn'), '-o', native.path('page.png')],
+    await new Promise((resolve, reject) => execFile(tool, ['preview', native.path('lpt1.prn'), '-o', native.path('page.png'), '--paper', 'letter'],
       (error) => (error ? reject(error) : resolve())));
     const [view, preview] = await page.evaluate(async (base64) => {
       const ink = (c, w, h) => {

@@ -69,14 +69,17 @@ constexpr Command Commands[] = {
      "thin page edge; written into the PNG file itself, which a file manager may hold\n"
      "open to read it back.\n" BATCH_HELP(".png"),
      RunRender},
-    {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]",
+    {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper auto|letter|a4] [--max-pages N]",
      "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"
      "output of print, a printer-code file, or - for standard input): a PDF of all\n"
      "pages (-o - writes it to standard output), or one PNG a page at 360 pixels an\n"
-     "inch (OUT-1.png, OUT-2.png, ...). The form is 11 inches (66 lines); each page's\n"
-     "ink goes on a Letter sheet (--paper a4: A4) where an office printer prints all\n"
-     "of it: at least 5 mm in from every edge, moved as little as that takes, the\n"
-     "dots at their true size, made smaller only when the ink itself does not fit.\n"
+     "inch (OUT-1.png, OUT-2.png, ...). The form is 11 inches (66 lines). The sheet\n"
+     "is the printer's (--paper auto, the default): the default paper of the queue lp\n"
+     "prints on, else PAPERSIZE or /etc/papersize (PAPERCONF), else LC_PAPER, else\n"
+     "Letter; --paper a4 or letter names it. Each page's ink goes on the sheet where\n"
+     "an office printer prints all of it: at least 5 mm in from every edge, moved as\n"
+     "little as that takes, the dots at their true size, made smaller only when the\n"
+     "ink itself does not fit (a warning says so).\n"
      "After N pages (--max-pages, 1000 unless given) the rest is passed over.\n"
      "To print every F6 and F9 of the editor on the desktop's printer:\n"
      "  ZYLK3_PRINTER='|zylk3tool preview - -o - | lp' zylk3\n",

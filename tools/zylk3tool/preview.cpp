@@ -9,6 +9,7 @@
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/page_drawing.h"
+#include "tools/zylk3tool/paper_size.h"
 #include "tools/zylk3tool/tool_files.h"
 
 namespace {
@@ -27,9 +28,10 @@ bool EndsWith(const std::string& name, std::string_view ending) {
 
 Paper PaperOf(const CommandLine& line) {
   std::string paper = line.Value("--paper");
-  if (paper.empty() || paper == "letter") return LetterPaper;
+  if (paper.empty() || paper == "auto") return DesktopPaper();
+  if (paper == "letter") return LetterPaper;
   if (paper == "a4") return A4Paper;
-  Fail(BadUsage, "--paper is letter or a4, not " + paper);
+  Fail(BadUsage, "--paper is auto, letter or a4, not " + paper);
 }
 
 // A PDF on standard output goes out as it is made, for a print spooler that waits;
@@ -67,7 +69,9 @@ int RunPreview(std::span<const std::string> words) {
       WritePdfBytes(output, gathered, bytes, written);
       return written;
     });
+  std::size_t shrunk = 0;  // pages whose ink is larger than the sheet's printable part
   PrinterInterpreter printer(PaperColumns(paper), maxPages, [&](const PrintedPage& page) {
+    if (PlaceInk(page, paper).Scale < 1) ++shrunk;
     if (document) {
       document->Add(page);
       return;
@@ -84,6 +88,11 @@ int RunPreview(std::span<const std::string> words) {
   if (printer.Skipped() > 0)
     Note(input + ": warning: " + std::to_string(printer.Skipped()) +
          " printer codes that the preview does not know were skipped");
+  if (shrunk > 0)
+    Note(input + ": warning: the ink of " + std::to_string(shrunk) + " of " +
+         std::to_string(printer.Pages()) +
+         " pages is larger than what the sheet prints (5 mm in from its edges) and was made "
+         "smaller to fit");
   if (printer.Stopped())
     Note(input + ": warning: stopped after " + std::to_string(maxPages) +
          " pages, the limit; the rest of the stream was passed over (--max-pages N allows more)");
