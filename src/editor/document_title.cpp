@@ -11,6 +11,7 @@ std::string DocumentTitle() {
 }
 
 void NameDocument(const std::string& name) {
+  State.DocumentFile = name;
   // The name without its directories, whichever way they were written.
   const std::size_t directories = name.find_last_of("/\\:");
   State.DocumentName = directories == std::string::npos ? name : name.substr(directories + 1);

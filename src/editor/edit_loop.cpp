@@ -423,6 +423,7 @@ void BeginEditing(LoopState& loop) {
   ShowCursor();
   for (int n = 0; n <= MaxLines; ++n) State.TextLines[n] = {};
   State.DocumentName.clear();
+  State.DocumentFile.clear();
   State.DocumentChanged = false;
 }
 

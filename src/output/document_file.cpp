@@ -87,6 +87,10 @@ void SaveDocument() {
   OutText("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
+  // Enter alone saves the document back to its own file, under the name it came by (a
+  // name from the command line may hold what no key types). Printer code never goes
+  // over a document: without a name it stays an invalid one.
+  if (name.empty() && !printerCode) name = State.DocumentFile;
   std::span lines(&State.TextLines[1], State.LineCount);
   switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
     case SaveResult::Saved:

@@ -80,8 +80,9 @@ struct ProgramState {
   std::uint16_t CursorColumn = 0, ScreenRow = 0;
 
   // What the window's title says of the document: the file it was last retrieved from
-  // or saved to, and whether it changed since.
-  std::string DocumentName;
+  // or saved to, and whether it changed since; and that file's name as it was given,
+  // which F7 saves to when Enter answers its name.
+  std::string DocumentName, DocumentFile;
   bool DocumentChanged = false;
 
   // The cursor's place while a prompt holds the prompt row (the edit loop's).

@@ -100,6 +100,21 @@ TEST(CommandLine, StartsOnTheDocumentNamed) {
   }
 }
 
+// A document opened from the desktop, under a name that no key types, is saved back in
+// place by F7 and Enter: the same bytes as the same keys saved under a typed name.
+TEST(CommandLine, SavesTheDocumentBackUnderItsOwnName) {
+  std::string dir = ScratchDir(), name = dir + "/Моё письмо.zy";
+  ASSERT_EQ(RunHeadless(dir, "{Enter}Privet{F7}nletter.zy{Enter} {Esc}y").ExitCode, 0);
+  ASSERT_EQ(std::rename((dir + "/letter.zy").c_str(), name.c_str()), 0);
+  const std::string original = ReadFile(name);
+  const std::string edit = "{Enter}{End}, mir!{Enter}Poka{F7}n";
+  ASSERT_EQ(RunHeadless(dir, edit + "typed.zy{Enter} {Esc}y", {name}).ExitCode, 0);
+  RunResult saved = RunHeadless(dir, edit + "{Enter} {Esc}y", {name});
+  ASSERT_EQ(saved.ExitCode, 0) << saved.Stderr;
+  EXPECT_EQ(ReadFile(name), ReadFile(dir + "/typed.zy"));
+  EXPECT_NE(ReadFile(name), original) << "not saved";
+}
+
 // What F8 says of a name that brings no document, it says of the command line's: the
 // message waits for a key, and the page is then the empty one of a plain start.
 TEST(CommandLine, ADocumentThatCannotBeRetrievedIsToldAndLeavesTheEmptyPage) {

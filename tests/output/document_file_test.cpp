@@ -184,6 +184,29 @@ TEST(Save, RefusesWhatCannotBeWritten) {
   EXPECT_EQ(ReadFile(dir + "/readonly.zy"), "kept");
 }
 
+// Enter alone on the name saves the document back to the file it came from, as the
+// document format only: printer code never goes over it.
+TEST(Save, EnterAloneSavesBackToTheDocumentsOwnFile) {
+  std::string dir = ScratchDir(), name = dir + "/doc.zy", snapshot = dir + "/prompt.png";
+  const std::string edit = "{F8}" + name + "{Enter}" + Before;
+  auto save = [&](const std::string& keys) {
+    StartMainScreen(Vga16);
+    RunEditLoop(keys + "{Enter}{Snapshot:" + snapshot + "}{Enter}");
+  };
+  WriteFile(name, Lines(1));
+  save(edit + "{F7}Y");
+  EXPECT_TRUE(PromptShows(snapshot, "   Invalid file name ... Press any key ... "));
+  EXPECT_EQ(ReadFile(name), Lines(1));
+  save(edit + "{F7}n" + dir + "/named.zy");
+  save(edit + "{F7}n");
+  EXPECT_TRUE(PromptShows(snapshot, "   Saved " + name + " .. Press any key ... "));
+  EXPECT_EQ(ReadFile(name), ReadFile(dir + "/named.zy"));
+  EXPECT_NE(ReadFile(name), Lines(1));
+  // A document that came from no file has no name to save to.
+  save(Before + "{F7}n");
+  EXPECT_TRUE(PromptShows(snapshot, "   Invalid file name ... Press any key ... "));
+}
+
 TEST(Save, AFullDiskKeepsTheOldFileAndTheDocument) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system takes the superuser";
   std::string dir = ScratchDir();
