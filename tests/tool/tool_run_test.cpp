@@ -127,12 +127,16 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
       {{"from-text", "long.txt", "-o", "x.zy", "--wrap"},
        1,
        "long.txt:2:75: more than 49 characters and no space"},
-      {{"to-text", "doc.zy", "-o", "no/such/dir/x.txt"}, 1, "no/such/dir/x.txt: cannot be created"},
+      {{"to-text", "doc.zy", "-o", "no/such/dir/x.txt"},
+       1,
+       "no/such/dir/x.txt: cannot be created: No such file or directory"},
       {{"from-text", "latin.txt"},
        2,
        "from-text: the document file to write is named with -o\nusage: zylk3tool from-text TXT -o "
        "DOC [--wrap] [--split] | TXT... -d DIR\n"},
-      {{"to-text"}, 2, "to-text: no input file"},
+      // With no file named, standard input is read (here /dev/null, which is refused).
+      {{"to-text"}, 1, "to-text: standard input: is neither a file nor a pipe"},
+      {{"to-text", "-d", "out"}, 2, "to-text: no input file"},
       {{"to-text", "doc.zy", "other.zy"}, 2, "several files need -d DIR"},
       {{"print", "doc.zy", "other.zy"}, 2, "one input file only"},
       {{"to-text", "doc.zy", "--wrap"}, 2, "unknown option --wrap"},
@@ -189,6 +193,9 @@ TEST(Tool, FollowsTheConventionsOfCommandLineTools) {
       {"cat all.txt | zylk3tool from-text - -o -", EveryGlyph},
       {"zylk3tool from-text bom.txt -o -", EveryGlyph},
       {"zylk3tool print - < all.zy", ReadFile(dir + "/all.prn")},
+      {"zylk3tool to-text < all.zy", text},
+      {"cat all.txt | zylk3tool from-text -o -", EveryGlyph},
+      {"zylk3tool print < all.zy", ReadFile(dir + "/all.prn")},
       {"zylk3tool render all.zy --scale=2 -o -", ReadFile(dir + "/two.png")},
       {"zylk3tool render all.zy --scale=2 -o=x", ""},  // "=" is for long options only
       {"zylk3tool --version", "zylk3tool 0.1.0\n"},
@@ -204,6 +211,35 @@ TEST(Tool, FollowsTheConventionsOfCommandLineTools) {
   RunResult pdf = Shell("zylk3tool preview - -o - --paper letter < all.prn", dir);
   EXPECT_EQ(pdf.ExitCode, 0) << pdf.Stderr;
   EXPECT_TRUE(pdf.Stdout.starts_with("%PDF-")) << pdf.Stdout.substr(0, 20);
+}
+
+// What cannot be written to standard output is a failure, with the system's reason; a
+// closed standard output lends its number to no file that the command opens.
+TEST(Tool, FailsWhenItsOutputCannotBeWritten) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/all.zy", EveryGlyph);
+  const std::string full = "standard output cannot be written: No space left on device\n";
+  const std::string closed = "standard output cannot be written: Bad file descriptor\n";
+  struct Case {
+    std::string line;
+    std::string message;  // the end of standard error
+  } cases[] = {
+      {"zylk3tool --help > /dev/full", full},
+      {"zylk3tool to-text --help > /dev/full", full},
+      {"zylk3tool to-text all.zy > /dev/full", full},
+      {"zylk3tool render all.zy -o - > /dev/full", full},
+      {"zylk3tool preview all.zy -o - --paper letter > /dev/full", full},
+      {"zylk3tool check all.zy >&-", closed},
+      {"zylk3tool --version >&-", closed},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Shell(c.line, dir);
+    EXPECT_EQ(run.ExitCode, 1) << c.line << ": " << run.Stderr;
+    EXPECT_TRUE(run.Stderr.ends_with(c.message)) << c.line << ": " << run.Stderr;
+  }
+  RunResult run = Shell("zylk3tool to-text all.zy -o all.txt >&-", dir);
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/all.txt"), Tool({"to-text", "all.zy"}, dir).Stdout);
 }
 
 TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {

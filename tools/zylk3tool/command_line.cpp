@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/dos/host_input.h"
 #include "tools/zylk3tool/tool_files.h"
 
 namespace {
@@ -44,6 +45,9 @@ CommandLine ReadCommandLine(std::span<const std::string> words,
       Fail(BadUsage, "one input file only, not also " + word);
     }
   }
+  // A document piped or redirected in needs no name.
+  if (line.Inputs.empty() && !line.Values.contains("-d") && !StandardInputIsTerminal())
+    line.Inputs.push_back("-");
   if (line.Inputs.empty()) Fail(BadUsage, "no input file");
   line.Input = line.Inputs.front();
   return line;

@@ -1,10 +1,13 @@
 // zylk3tool: documents and printer streams of zylk3 without the editor.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/host_input.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/tool_files.h"
 
@@ -92,8 +95,10 @@ std::string Overview() {
     text += "  zylk3tool " + std::string(command.Usage) + "\n";
   text +=
       "  zylk3tool --version\n"
-      "A file named - is standard input, or standard output after -o; an output that\n"
-      "would replace its own input is refused, and one is replaced only when complete.\n"
+      "A file named - is standard input, or standard output after -o (with no file\n"
+      "named, standard input when it is not a terminal); an output that would replace\n"
+      "its own input is refused, and one is replaced only when complete; a write that\n"
+      "fails, to standard output too, is exit code 1.\n"
       "Exit codes: 0 done, 1 bad input (the message names file, line and column), 2 bad "
       "usage,\n3 salvaged (to-text --salvage).\n";
   return text;
@@ -144,5 +149,17 @@ int Run(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return Run(std::vector<std::string>(argv + 1, argv + argc));
+  HoldClosedStandardStreams();
+  int code = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // What a command writes to standard output is its result: when it cannot all be
+  // written (a full disk, a closed stream), the command has failed. A command that
+  // failed has said so already.
+  errno = 0;
+  bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (written || (code != 0 && code != Salvaged)) return code;
+  // A write that failed earlier may have left no errno; asking again finds a closed stream.
+  if (errno == 0) errno = StandardOutputFault();
+  std::fprintf(stderr, "zylk3tool: standard output cannot be written: %s\n",
+               errno != 0 ? std::strerror(errno) : "write error");
+  return BadInput;
 }

@@ -100,7 +100,7 @@ int RunPreview(std::span<const std::string> words) {
     bool finished = document->Finish();
     if (output == "-") {
       if (std::fflush(stdout) != 0 || !finished || !written)
-        Fail(BadInput, "standard output cannot be written");
+        Fail(BadInput, "standard output cannot be written: " + SystemReason());
       return 0;
     }
     if (!finished) Fail(BadInput, output + ": the PDF cannot be made");

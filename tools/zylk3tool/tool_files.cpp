@@ -1,10 +1,16 @@
 #include "tools/zylk3tool/tool_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/dos/file_save.h"
 #include "platform/dos/host_input.h"
+
+std::string SystemReason() {
+  return errno != 0 ? std::strerror(errno) : "write error";
+}
 
 void Fail(int code, std::string message) {
   throw ToolFailure{code, std::move(message)};
@@ -68,8 +74,10 @@ namespace {
 
 bool ToStandardOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (!path.empty() && path != "-") return false;
+  errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-  if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
+  if (std::fflush(stdout) != 0 || !written)
+    Fail(BadInput, "standard output cannot be written: " + SystemReason());
   return true;
 }
 
@@ -78,18 +86,22 @@ void Written(const std::string& path, SaveResult result) {
     case SaveResult::Saved:
       return;
     case SaveResult::CannotCreate:
-      Fail(BadInput, path + ": cannot be created");
+      Fail(BadInput, path + ": cannot be created: " + SystemReason());
     case SaveResult::WriteFailed:
-      Fail(BadInput, path + ": cannot be written");
+      Fail(BadInput, path + ": cannot be written: " + SystemReason());
   }
 }
 
 }  // namespace
 
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (!ToStandardOutput(path, bytes)) Written(path, SaveHostFileSafely(path, bytes));
+  if (ToStandardOutput(path, bytes)) return;
+  errno = 0;
+  Written(path, SaveHostFileSafely(path, bytes));
 }
 
 void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (!ToStandardOutput(path, bytes)) Written(path, WriteHostFileInPlace(path, bytes));
+  if (ToStandardOutput(path, bytes)) return;
+  errno = 0;
+  Written(path, WriteHostFileInPlace(path, bytes));
 }

@@ -21,6 +21,8 @@ struct ToolFailure {
 };
 
 [[noreturn]] void Fail(int code, std::string message);
+// The system's words for the failure that errno holds.
+std::string SystemReason();
 // "FILE:LINE:COLUMN: what", for input that is not what the command takes.
 [[noreturn]] void FailAt(const std::string& file, std::size_t line, std::size_t column,
                          const std::string& what);

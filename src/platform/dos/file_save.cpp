@@ -136,9 +136,12 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
   if (!exists && ::lstat(path.c_str(), &st) == 0) return SaveResult::CannotCreate;
   if (exists) {
     // A file without write permission is read-only, for the superuser too, as DOS had it.
-    bool readOnly =
-        ::access(path.c_str(), W_OK) != 0 || (S_ISREG(st.st_mode) && !(st.st_mode & 0222));
-    if (S_ISDIR(st.st_mode) || readOnly) return SaveResult::CannotCreate;
+    bool denied = ::access(path.c_str(), W_OK) != 0;
+    int why = denied ? errno : EACCES;
+    if (S_ISDIR(st.st_mode) || denied || (S_ISREG(st.st_mode) && !(st.st_mode & 0222))) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : why;
+      return SaveResult::CannotCreate;
+    }
     if (!S_ISREG(st.st_mode)) return WriteToDevice(path, bytes);
     if (st.st_nlink > 1) return WriteOver(path, bytes);
     // The file a link points to is the one replaced.

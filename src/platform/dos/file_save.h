@@ -19,6 +19,7 @@ enum class SaveResult {
 // no new file possible beside it, a sticky directory) is written over in place, its
 // room reserved first and its old bytes put back should the writing fail, and flushed.
 // A device or a pipe is written as it stands. A link that leads nowhere is refused.
+// After a failure errno says why.
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);
 // The same for a host path taken exactly as written (the companion tool's output files).
 SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes);

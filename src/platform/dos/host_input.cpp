@@ -67,6 +67,22 @@ InputResult ReadHostInput(const std::string& path, std::size_t limit,
   }
 }
 
+bool StandardInputIsTerminal() {
+  return ::isatty(STDIN_FILENO) != 0;
+}
+
+void HoldClosedStandardStreams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number is this one.
+    ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  }
+}
+
+int StandardOutputFault() {
+  return ::write(STDOUT_FILENO, "", 0) < 0 ? errno : 0;
+}
+
 std::optional<HostFileId> HostFileIdOf(const std::string& path) {
   struct stat st {};
   if (path == "-" || ::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -30,6 +30,19 @@ struct InputResult {
 InputResult ReadHostInput(const std::string& path, std::size_t limit,
                           const std::function<void(std::span<const std::uint8_t>)>& take);
 
+// Whether standard input is a terminal, where a user would type, rather than a file or a
+// pipe that brings an input.
+bool StandardInputIsTerminal();
+
+// A standard stream that the run was started without is held by a descriptor open the
+// other way (standard output by one only for reading), so that no file opened later
+// takes its number and a write to it fails as a write to a closed one should.
+void HoldClosedStandardStreams();
+
+// The errno of a write to standard output of no bytes: what refuses every write there
+// (a stream closed at the start), or 0.
+int StandardOutputFault();
+
 // Which file a host path names (device and inode), for telling two names of one file
 // apart; none for "-" and for a path that names nothing yet.
 struct HostFileId {
