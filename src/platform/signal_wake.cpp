@@ -1,6 +1,5 @@
 #include "platform/signal_wake.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -20,7 +19,7 @@ int wakePipe[2] = {-1, -1};
 // The watcher's own pipe, so that it takes no wake meant for the other waits.
 std::atomic<int> watchPipe{-1};
 std::mutex windowLock;
-bool windowWaits = false;
+void (*windowWake)() = nullptr;
 
 void OnInterrupt(int) {
   interrupts.fetch_add(1);
@@ -101,7 +100,7 @@ void WaitForSignal(unsigned seen) {
   }
 }
 
-void SignalsWakeWindow(bool on) {
+void SignalsWakeWindow(void (*wake)()) {
   static const bool watching = [] {
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
@@ -117,11 +116,7 @@ void SignalsWakeWindow(bool on) {
         while (::read(read, bytes, sizeof bytes) > 0) {
         }
         std::lock_guard lock(windowLock);
-        if (windowWaits) {
-          SDL_Event e{};
-          e.type = SDL_USEREVENT;
-          SDL_PushEvent(&e);
-        }
+        if (windowWake) windowWake();
       }
     }).detach();
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
@@ -131,5 +126,5 @@ void SignalsWakeWindow(bool on) {
   (void)watching;
   // Taken by the watcher too, so that no event goes to a window being closed.
   std::lock_guard lock(windowLock);
-  windowWaits = on;
+  windowWake = wake;
 }

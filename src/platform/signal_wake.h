@@ -28,6 +28,7 @@ void DrainWake();
 // Blocks until a signal arrives after `seen` (a value of SignalsSeen()).
 void WaitForSignal(unsigned seen);
 
-// While `on`, a signal also ends the window's event wait, with an event of its own. One
-// thread, started the first time, watches for signals from then on to the end of the run.
-void SignalsWakeWindow(bool on);
+// While `wake` is set, a signal also ends the window's event wait: `wake` sends it an
+// event of its own (nullptr: no more). One thread, started the first time, watches for
+// signals from then on to the end of the run.
+void SignalsWakeWindow(void (*wake)());

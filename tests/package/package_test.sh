@@ -18,6 +18,18 @@ fail() { echo "package: $*" >&2; exit 1; }
 
 verdict=$(lintian --allow-root --fail-on error,warning "$deb" 2>&1) || fail "lintian: $verdict"
 
+# The package depends on what its programs link, at the versions they need; the tool
+# links no window library, so that it runs where there is no desktop.
+mkdir "$scratch/shlibs" "$scratch/shlibs/debian"
+touch "$scratch/shlibs/debian/control"
+needed=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O -e "$root/usr/lib/zylk3/zylk3" \
+  -e "$root/usr/lib/zylk3/zylk3tool" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+depends=$(dpkg-deb -f "$deb" Depends)
+[ -n "$needed" ] && [ "$depends" = "$needed" ] || fail "the package depends on '$depends', its programs on '$needed'"
+if objdump -p "$root/usr/lib/zylk3/zylk3tool" | grep -E 'NEEDED +lib(SDL|X11)'; then
+  fail "zylk3tool links a window library"
+fi
+
 out=$(env -i PATH=/usr/bin:/bin ZYLK3_VIDEO=headless ZYLK3_ADAPTER=cga ZYLK3_KEYS='{Enter}{Esc}y' \
   "$scratch/root/usr/bin/zylk3" </dev/null) || fail "the installed zylk3 ended with $?"
 [ -z "$out" ] || fail "the installed zylk3 said: $out"

@@ -15,10 +15,16 @@ namespace {
 
 class WindowVideo : public VideoBackend {
  public:
-  explicit WindowVideo(SDL_Window* window) : window_(window) { SignalsWakeWindow(true); }
+  explicit WindowVideo(SDL_Window* window) : window_(window) {
+    SignalsWakeWindow([] {
+      SDL_Event e{};
+      e.type = SDL_USEREVENT;
+      SDL_PushEvent(&e);
+    });
+  }
 
   ~WindowVideo() override {
-    SignalsWakeWindow(false);
+    SignalsWakeWindow(nullptr);
     // A display that has gone takes no goodbye: SDL's other connection to it would
     // meet the loss and end the run at once.
     if (DisplayLost()) return;

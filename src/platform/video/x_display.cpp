@@ -26,7 +26,7 @@ int OnDisplayError(Display* broken) {
 // No more events go to the window: SDL would carry their wake over a connection of its
 // own to the same display, meet the loss there and end the run.
 void OnDisplayLost(Display*, void*) {
-  SignalsWakeWindow(false);
+  SignalsWakeWindow(nullptr);
   RequestEnd(SIGHUP);
 }
 
