@@ -2,16 +2,22 @@
 # build-fuzz/ for the checked builds).
 BUILD ?= build
 FUZZ_SECONDS ?= 60
+# What scripts/deps installs, and whether the tests and benchmarks are configured: all
+# of it, but only what the programs need for `make run` and `make package`.
+DEPS ?= test
+ZYLK3_TESTS ?= ON
+run package: DEPS = build
+run package: ZYLK3_TESTS = OFF
 
 .PHONY: all deps build web run test test-sanitize fuzz bench package
 
 all: build
 
 deps:
-	scripts/deps
+	scripts/deps $(DEPS)
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYLK3_TESTS=$(ZYLK3_TESTS)
 	cmake --build $(BUILD)
 
 # The browser edition in build-web/: a static folder (index.html, zylk3.js, zylk3.wasm).
