@@ -44,6 +44,8 @@ for page in "$scratch"/root/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -ww -z -man 2>&1) || fail "groff failed on $page"
   [ -z "$warnings" ] || fail "$page: $warnings"
   man -l "$page" >/dev/null 2>&1 || fail "man -l cannot read $page"
+  lint=$(mandoc -Tlint "$page" 2>&1) || fail "mandoc -Tlint: $lint"
+  [ -z "$lint" ] || fail "mandoc -Tlint: $lint"
 done
 # The desktop entry opens documents through the desktop launcher that the package has.
 entry=$root/usr/share/applications/zylk3.desktop

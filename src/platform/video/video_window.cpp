@@ -8,6 +8,7 @@
 
 #include "platform/signal_wake.h"
 #include "platform/video/video_backend.h"
+#include "platform/video/window_icon.h"
 #include "platform/video/window_scaling.h"
 #include "platform/video/x_display.h"
 
@@ -167,6 +168,7 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
+  ShowWindowIcon(window);
   WatchDisplay(window);
   SDL_StartTextInput();
   return std::make_unique<WindowVideo>(window);
