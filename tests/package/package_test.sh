@@ -116,6 +116,28 @@ command=${command/\%o/$PWD/letter.png}
 env -i PATH=/usr/bin:/bin $command || fail "the thumbnailer ended with $?"
 file letter.png | grep -q 'PNG image data, 119 x 128,' || fail "the thumbnail is $(file letter.png)"
 
+# Software centres list it, with the screenshot that the build takes.
+metainfo=$root/usr/share/metainfo/io.example.zylk3.metainfo.xml
+verdict=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $verdict"
+file "$build/screenshot.png" | grep -q 'PNG image data, 640 x 200,' || fail "the screenshot is $(file "$build/screenshot.png")"
+
+# bash completes zylk3tool's commands, their options and the files each reads.
+mkdir completing completing/dir
+touch completing/a.zy completing/b.txt completing/c.prn
+complete_line() { # WORD...: what bash offers for the last word
+  (cd completing && bash -c 'shopt -s extglob; source "$1"; shift; COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1)); _zylk3tool; printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+    complete "$root/usr/share/bash-completion/completions/zylk3tool" zylk3tool "$@")
+}
+for case in 'pr|preview print ' 'to-text --sa|--salvage ' 'preview --paper |a4 auto letter ' \
+  'to-text |a.zy dir ' 'from-text |b.txt dir ' 'preview |c.prn dir ' 'render -d |dir '; do
+  words=${case%%|*}
+  read -r -a line <<<"$words"
+  [ "${words: -1}" = ' ' ] && line+=('')
+  offered=$(complete_line "${line[@]}")
+  [ "$offered" = "${case#*|}" ] || fail "completing 'zylk3tool $words' offers '$offered'"
+done
+
 # Documents are known by their first line, and by their name.
 mkdir -p "$scratch/data"
 cp -r "$root/usr/share/mime" "$scratch/data/mime"
