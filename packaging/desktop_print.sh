@@ -16,17 +16,15 @@ if lpoptions 2>/dev/null | grep -q "printer-make-and-model='Local Raw Printer'";
   status=$?
 else
   # The preview's own failure would reach lp as an empty job: it is told instead.
-  { "$here/zylk3tool" preview - -o - --paper auto 2>"$errors" || echo failed >>"$errors"; } |
+  { "$here/zylk3tool" preview - -o - --paper auto 2>>"$errors" || echo failed >>"$errors"; } |
     lp -s -t "$title" 2>>"$errors"
   status=$?
   grep -qx failed "$errors" && status=1
 fi
 
-if [ "$status" -ne 0 ]; then
-  message=$(grep -vx failed "$errors")
-  if command -v notify-send >/dev/null 2>&1; then
-    notify-send --app-name=zylk3 --icon=zylk3 "zylk3: $title was not printed" "$message"
-  fi
-  printf '%s\n' "$message" >&2
+message=$(grep -vx failed "$errors" || true)
+[ -z "$message" ] || printf '%s\n' "$message" >&2
+if [ "$status" -ne 0 ] && command -v notify-send >/dev/null 2>&1; then
+  notify-send --app-name=zylk3 --icon=zylk3 "zylk3: $title was not printed" "$message"
 fi
 exit "$status"
