@@ -816,7 +816,11 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
   for (Case& c : cases) {
     c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
     c.env.emplace("PAPERCONF", "/dev/null");
-    c.env.emplace("LOCPATH", dir);
+    if (c.env.contains("LC_PAPER") || c.env.contains("LANG")) {
+      c.env.emplace("LOCPATH", dir);
+      // glibc keeps the search path it makes of LOCPATH when it loads a locale from there.
+      c.env.emplace("ASAN_OPTIONS", "detect_leaks=0");
+    }
     RunResult run = Tool({"preview", "dot.prn", "-o", "sheet.png"}, dir, c.env);
     ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
     std::string said;

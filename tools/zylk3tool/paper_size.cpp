@@ -2,8 +2,8 @@
 
 #include <cups/cups.h>
 #include <langinfo.h>
+#include <locale.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -60,25 +60,32 @@ std::optional<Paper> SystemPaper() {
   return {};
 }
 
+// The locale's paper, as LC_ALL, LC_PAPER or LANG name it.
 std::optional<Paper> LocalePaper() {
-  const char* locale = std::setlocale(LC_PAPER, "");
-  std::optional<Paper> paper;
-  // The C locale (C.UTF-8 too) says nothing of the user's paper.
-  std::string_view name = locale ? locale : "C";
-  if (name != "C" && name != "POSIX" && !name.starts_with("C.")) {
-    // glibc gives the locale's paper in millimetres, a number in the place of the text.
-    auto millimetres = [](nl_item item) {
-      union {
-        const char* text;
-        unsigned int number;
-      } value{nl_langinfo(item)};
-      return static_cast<double>(value.number);
-    };
-    double width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
-    if (width > 0 && height > 0) paper = PaperOfMillimetres(width, height);
+  std::string_view name;
+  for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+      name = value;
+      break;
+    }
   }
-  std::setlocale(LC_PAPER, "C");
-  return paper;
+  // The C locale (C.UTF-8 too) says nothing of the user's paper.
+  if (name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.")) return {};
+  locale_t locale = newlocale(LC_PAPER_MASK, std::string(name).c_str(), nullptr);
+  if (!locale) return {};
+  // glibc gives the locale's paper in millimetres, a number in the place of the text.
+  auto millimetres = [&](nl_item item) {
+    union {
+      const char* text;
+      unsigned int number;
+    } value{nl_langinfo_l(item, locale)};
+    return static_cast<double>(value.number);
+  };
+  double width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
+  freelocale(locale);
+  if (width <= 0 || height <= 0) return {};
+  return PaperOfMillimetres(width, height);
 }
 
 }  // namespace
