@@ -160,6 +160,24 @@ awk -v l="$left" -v t="$top" 'BEGIN { exit !(l >= 5 && t >= 5) }' ||
 grep -q ' letter.zy ' "$cups/log/page_log" || fail "the job is not titled letter.zy: $(cat "$cups/log/page_log")"
 ! grep -q 'request id' "$scratch/out" || fail "lp's chatter reached the editor's output"
 
+# A printer-code file (F7, Y), which has no margin, through the preview to the same
+# queue: its ink is moved onto the sheet, the first glyph whole.
+(cd "$scratch" && env -i PATH="$build:/usr/bin:/bin" ZYLK3_VIDEO=headless \
+  ZYLK3_KEYS='n{Enter}{F7}ycode.prn{Enter} {Esc}y' "$build/zylk3" "$scratch/letter.zy" </dev/null >/dev/null) ||
+  fail "the printer-code file was not saved"
+rm "$cups/out/A4.pdf"
+env -i PATH=/usr/bin:/bin CUPS_SERVER="$CUPS_SERVER" sh -c \
+  '"$1" preview "$2" -o - --paper auto | lp -s -t code.prn' code "$build/zylk3tool" "$scratch/code.prn" ||
+  fail "the printer-code file was not printed"
+for _ in $(seq 300); do
+  [ -z "$(lpstat -o)" ] && [ -s "$cups/out/A4.pdf" ] && break
+  sleep 0.1
+done
+read -r width height lines pitch left top < <(measure "$cups/out/A4.pdf")
+[ "$width $height $lines" = "595 842 3" ] || fail "the printer-code file printed as $width x $height, $lines lines"
+awk -v l="$left" -v t="$top" 'BEGIN { exit !(l >= 5 && t >= 5) }' ||
+  fail "the printer-code file's ink begins $left mm from the left, $top mm from the top"
+
 # The queue named for lp (PRINTER), on Letter.
 desktop PRINTER=Letter
 read -r width height lines pitch left top < <(measure "$cups/out/Letter.pdf")
