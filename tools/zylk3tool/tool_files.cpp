@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/dos/file_save.h"
 #include "platform/dos/host_input.h"
@@ -12,7 +13,8 @@ void Fail(int code, std::string message) {
 
 void FailAt(const std::string& file, std::size_t line, std::size_t column,
             const std::string& what) {
-  Fail(BadInput, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+  Fail(BadInput,
+       Shown(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
 }
 
 std::string* GatheredNotes = nullptr;
@@ -27,7 +29,7 @@ void Note(const std::string& text) {
 void ReadInputPieces(const std::string& path,
                      const std::function<void(std::span<const std::uint8_t>)>& take) {
   InputResult read = ReadHostInput(path, MaxInputBytes, take);
-  std::string name = path == "-" ? "standard input" : path;
+  std::string name = path == "-" ? "standard input" : Shown(path);
   switch (read.Fault) {
     case InputFault::None:
       return;
@@ -35,8 +37,10 @@ void ReadInputPieces(const std::string& path,
       Fail(BadInput, name + ": cannot be read: " + read.Reason);
     case InputFault::IsDirectory:
       Fail(BadInput, name + ": is a directory");
-    case InputFault::NotFileOrPipe:
-      Fail(BadInput, name + ": is neither a file nor a pipe");
+    case InputFault::NotRegular:
+      if (path == "-") Fail(BadInput, name + ": is neither a file nor a pipe");
+      Fail(BadInput, name + ": is " + read.Reason +
+                         ", not a regular file (a pipe goes to standard input, -)");
     case InputFault::TooLarge:
       Fail(BadInput, name + ": is larger than 64 MiB, more than any document or print");
     case InputFault::ReadFailed:
@@ -55,7 +59,7 @@ std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
 void RefuseInputAsOutput(const std::string& input, const std::string& output) {
   std::optional<HostFileId> in = HostFileIdOf(input);
   if (in && in == HostFileIdOf(output))
-    Fail(BadUsage, output + ": is the input file itself; name another output");
+    Fail(BadUsage, Shown(output) + ": is the input file itself; name another output");
 }
 
 std::string NumberedName(const std::string& path, std::size_t n) {
@@ -64,18 +68,76 @@ std::string NumberedName(const std::string& path, std::size_t n) {
   return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, bool overLink) {
   if (path.empty() || path == "-") {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
     return;
   }
-  switch (SaveHostFileSafely(path, bytes)) {
+  switch (overLink ? SaveHostFileOverLink(path, bytes) : SaveHostFileSafely(path, bytes)) {
     case SaveResult::Saved:
       return;
     case SaveResult::CannotCreate:
-      Fail(BadInput, path + ": cannot be created");
+      Fail(BadInput, Shown(path) + ": cannot be created");
     case SaveResult::WriteFailed:
-      Fail(BadInput, path + ": cannot be written");
+      Fail(BadInput, Shown(path) + ": cannot be written");
   }
+}
+
+namespace {
+
+// The length of the printable UTF-8 character at the start of `rest`, or 0 for a
+// control character, a C1 control or bytes that are not UTF-8.
+std::size_t PrintableLength(std::string_view rest) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+  unsigned char first = byte(0);
+  if (first < 0x20 || first == 0x7F) return 0;
+  if (first < 0x80) return 1;
+  std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (length == 0 || first > 0xF4 || rest.size() < length) return 0;
+  char32_t code = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  bool shortest = code >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
+  bool valid = shortest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return valid && code >= 0xA0 ? length : 0;
+}
+
+}  // namespace
+
+std::string Shown(const std::string& name) {
+  std::string_view rest = name;
+  bool plain = true;
+  for (std::size_t i = 0; plain && i < rest.size();) {
+    std::size_t n = PrintableLength(rest.substr(i));
+    plain = n > 0;
+    i += n;
+  }
+  if (plain) return name;
+  // Printable runs in single quotes, the rest as $'...' escapes, side by side.
+  std::string shown;
+  while (!rest.empty()) {
+    if (PrintableLength(rest) > 0) {
+      shown += '\'';
+      for (std::size_t n; !rest.empty() && (n = PrintableLength(rest)) > 0; rest.remove_prefix(n))
+        shown += rest[0] == '\'' ? std::string("'\\''") : std::string(rest.substr(0, n));
+      shown += '\'';
+    } else {
+      shown += "$'";
+      for (; !rest.empty() && PrintableLength(rest) == 0; rest.remove_prefix(1)) {
+        static constexpr std::string_view Letters = "abtnvfr";
+        auto b = static_cast<unsigned char>(rest[0]);
+        char escape[8];
+        if (b >= 7 && b <= 13)
+          std::snprintf(escape, sizeof escape, "\\%c", Letters[b - 7]);
+        else
+          std::snprintf(escape, sizeof escape, "\\%03o", b);
+        shown += escape;
+      }
+      shown += '\'';
+    }
+  }
+  return shown;
 }
