@@ -453,7 +453,7 @@ RunResult Thumbnailer(const std::string& size, const std::string& input,
     if (word == "%s") word = size;
     if (word == "%i") word = input;
     if (word == "%o") word = output;
-    if (word.starts_with("@ZYLK3_BIN@")) word.replace(0, 11, BuildDir());
+    if (word == "@ZYLK3_TOOL_EXEC@") word = BuildDir() + "/zylk3tool";
     words.push_back(word);
     start = end + 1;
   }
