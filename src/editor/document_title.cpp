@@ -1,11 +1,31 @@
 #include "editor/document_title.h"
 
+#include "charset/glyph_characters.h"
 #include "platform/video/video.h"
 #include "state/program_state.h"
 
+namespace {
+
+// The name as a title shows it: a window title is UTF-8, so each byte of the name that
+// is not becomes U+FFFD, as file managers show such names.
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  while (!name.empty()) {
+    char32_t c = TakeUtf8Character(name);
+    if (c == NotUtf8) {
+      c = U'\uFFFD';
+      name.remove_prefix(1);
+    }
+    AppendUtf8(shown, c);
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string DocumentTitle() {
   std::string title = "zylk3";
-  if (!State.DocumentName.empty()) title += " \u2014 " + State.DocumentName;
+  if (!State.DocumentName.empty()) title += " \u2014 " + ShownName(State.DocumentName);
   if (State.DocumentChanged) title += " *";
   return title;
 }
