@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "charset/glyph_characters.h"
 #include "platform/dos/file_save.h"
 #include "platform/dos/host_input.h"
 
@@ -86,23 +87,13 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, b
 
 namespace {
 
-// The length of the printable UTF-8 character at the start of `rest`, or 0 for a
-// control character, a C1 control or bytes that are not UTF-8.
+// The length of the printable character at the start of `rest`, or 0 for a control
+// character, a C1 control or bytes that are not UTF-8.
 std::size_t PrintableLength(std::string_view rest) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
-  unsigned char first = byte(0);
-  if (first < 0x20 || first == 0x7F) return 0;
-  if (first < 0x80) return 1;
-  std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-  if (length == 0 || first > 0xF4 || rest.size() < length) return 0;
-  char32_t code = first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  bool shortest = code >= (length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u);
-  bool valid = shortest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-  return valid && code >= 0xA0 ? length : 0;
+  std::string_view after = rest;
+  char32_t c = TakeUtf8Character(after);
+  bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+  return c == NotUtf8 || control ? 0 : rest.size() - after.size();
 }
 
 }  // namespace
