@@ -34,6 +34,14 @@ void NameDocument(const std::string& name) {
   // The name without its directories, whichever way they were written.
   const std::size_t directories = name.find_last_of("/\\:");
   State.DocumentName = directories == std::string::npos ? name : name.substr(directories + 1);
+  State.DocumentHostPath.clear();
+  State.DocumentChanged = false;
+  SetWindowTitle(DocumentTitle());
+}
+
+void NameHostDocument(const std::string& path) {
+  State.DocumentName = path.substr(path.rfind('/') + 1);
+  State.DocumentHostPath = path;
   State.DocumentChanged = false;
   SetWindowTitle(DocumentTitle());
 }

@@ -41,7 +41,10 @@ void TakeByte(DocumentReading& r, std::uint8_t b) {
     r.Magic += static_cast<char>(b);
     return;
   }
-  if (r.Current.Length == LineWidth) return;  // the rest of a long line is skipped
+  if (r.Current.Length == LineWidth) {  // the rest of a long line is skipped
+    r.Unread = true;
+    return;
+  }
   // Only glyph codes + 32 stand for characters; anything else is not a document.
   if (b < 33 || b > 128) {
     Fail(r, DocumentFault::NotDocument, r.Column);
@@ -65,10 +68,13 @@ std::vector<std::uint8_t> EncodeDocument(std::span<const LineString> lines) {
 
 void ReadDocumentBytes(DocumentReading& r, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
-    if (r.Ended) return;
+    if (r.Ended) {
+      r.Unread = r.Unread || r.Fault == DocumentFault::None;
+      return;
+    }
     if (b == 26) {
       r.Ended = true;
-      return;
+      continue;  // a byte after it is one the document does not hold
     }
     if (r.AfterCR) {
       r.AfterCR = false;

@@ -225,7 +225,8 @@ TEST_F(SaveFaults, ALinkThatLeadsNowhereStaysALink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
-TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtItsFirstLine) {
+// Larger than any document, it is refused before a byte of it is read.
+TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtOnce) {
   std::string name = dir_ + "/zeros";
   WriteFile(name, "");
   ASSERT_EQ(truncate(name.c_str(), 10LL << 30), 0);
@@ -239,7 +240,7 @@ TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtItsFirstLine) {
   // Reading all of it takes half a minute; a run that does is cut short, and fails.
   RunResult run = FinishProgram(StartProgram(options), std::chrono::seconds(10));
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_TRUE(PromptShows(shot, "   File zeros not correct format ... Press any key "));
+  EXPECT_TRUE(PromptShows(shot, "   Cannot read zeros ... Press any key "));
 }
 
 }  // namespace
