@@ -3,19 +3,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_attributes.h"
 #include "platform/dos/write_fully.h"
 
 namespace {
@@ -115,41 +113,6 @@ SaveResult WriteOver(const std::string& path, std::span<const std::uint8_t> byte
 
 enum class Replace { Done, NotHere, Failed };
 
-// An extended attribute's value, or none.
-std::optional<std::vector<char>> Attribute(const std::string& path, int fd, const char* name) {
-  for (;;) {
-    ssize_t size =
-        fd >= 0 ? ::fgetxattr(fd, name, nullptr, 0) : ::getxattr(path.c_str(), name, nullptr, 0);
-    if (size < 0) return std::nullopt;
-    std::vector<char> value(static_cast<std::size_t>(size));
-    size = fd >= 0 ? ::fgetxattr(fd, name, value.data(), value.size())
-                   : ::getxattr(path.c_str(), name, value.data(), value.size());
-    if (size >= 0) {
-      value.resize(static_cast<std::size_t>(size));
-      return value;
-    }
-    if (errno != ERANGE) return std::nullopt;  // grown meanwhile: again
-  }
-}
-
-// The old file's extended attributes, its ACL among them (system.posix_acl_access), put
-// on the new file: false when one cannot be, which the new file would lose. One that the
-// new file has already (a security label given to every new file) is left as it is.
-bool CopyAttributes(const std::string& path, int fd) {
-  ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-  if (size < 0) return errno == ENOTSUP || errno == ENOSYS;  // a file system without them
-  std::vector<char> names(static_cast<std::size_t>(size));
-  size = ::listxattr(path.c_str(), names.data(), names.size());
-  if (size < 0) return false;
-  for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
-    std::optional<std::vector<char>> value = Attribute(path, -1, name);
-    if (!value) return false;
-    if (Attribute("", fd, name) == value) continue;
-    if (::fsetxattr(fd, name, value->data(), value->size(), 0) != 0) return false;
-  }
-  return true;
-}
-
 // Writes the bytes to a new file beside `path` that takes the old file's owner and
 // permissions, and renames it into place once every byte is on disk.
 Replace ReplaceFile(const std::string& path, const struct stat* old,
@@ -164,9 +127,12 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
     result = Replace::Failed;
   // After the permission bits, which an ACL's mask then sets again as they were. A file
   // whose ACL or attributes a new file cannot have is not replaced.
-  if (result == Replace::Done && old && !CopyAttributes(path, fd)) result = Replace::NotHere;
-  if (result == Replace::Done && (!WriteFully(fd, bytes, NeverGiveUp) || ::fsync(fd) != 0))
-    result = Replace::Failed;
+  if (result == Replace::Done && old && !CopyFileAttributes(path, fd)) result = Replace::NotHere;
+  if (result == Replace::Done && !WriteFully(fd, bytes, NeverGiveUp)) result = Replace::Failed;
+  // In the browser a file outside the stored folder can never be kept (EROFS): its name
+  // is not one a file can have there.
+  if (result == Replace::Done && ::fsync(fd) != 0)
+    result = errno == EROFS ? Replace::NotHere : Replace::Failed;
   if (::close(fd) != 0 && result == Replace::Done) result = Replace::Failed;
   // A sticky directory lets nobody but its owner replace another's file.
   if (result == Replace::Done && ::rename(temp.c_str(), path.c_str()) != 0)
