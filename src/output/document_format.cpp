@@ -69,7 +69,11 @@ std::vector<std::uint8_t> EncodeDocument(std::span<const LineString> lines) {
 void ReadDocumentBytes(DocumentReading& r, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
     if (r.Ended) {
-      r.Unread = r.Unread || r.Fault == DocumentFault::None;
+      if (r.Fault != DocumentFault::None) return;
+      // Past the Ctrl-Z, line ends and more Ctrl-Zs are a DOS editor's last bytes; any
+      // other is data that the document does not hold.
+      if (b == 13 || b == 10 || b == 26) continue;
+      r.Unread = true;
       return;
     }
     if (b == 26) {

@@ -124,7 +124,7 @@ TEST(Retrieve, DrawsTheFirstPageOnly) {
 }
 
 // What the page will not show is told before the page is shown, and a key then shows
-// the document as the format reads it; a Ctrl-Z that ends the file loses nothing.
+// the document as the format reads it; a Ctrl-Z that only line ends follow loses nothing.
 TEST(Retrieve, SaysWhenTheFileIsNotShownWhole) {
   struct Case {
     std::string contents;
@@ -133,8 +133,8 @@ TEST(Retrieve, SaysWhenTheFileIsNotShownWhole) {
   } cases[] = {
       {"ZYLK3\r\n" + std::string(60, '"') + "\r\n$", true, {std::string(49, 'a'), "b"}},
       {"ZYLK3\r\n!\r\n\x1a!$\r\n", true, {"A"}},
-      {"ZYLK3\r\n!\r\n\x1a\x1a", true, {"A"}},
       {"ZYLK3\r\n!\r\n\x1a", false, {"A"}},
+      {"ZYLK3\r\n!\r\n\x1a\r\n\x1a", false, {"A"}},
       {"ZYLK3\r\n" + std::string(49, '"') + "\r\n", false, {std::string(49, 'a')}},
   };
   for (const Case& c : cases) {
