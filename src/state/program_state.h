@@ -84,6 +84,9 @@ struct ProgramState {
   // which F7 saves to when Enter answers its name.
   std::string DocumentName, DocumentFile;
   bool DocumentChanged = false;
+  // The document's file as the shell named it, while the document is the one the
+  // command line opened: a host path, which the DOS view would read otherwise.
+  std::string DocumentHostPath;
 
   // The cursor's place while a prompt holds the prompt row (the edit loop's).
   std::uint16_t SavedRow = 0, SavedColumn = 0;
