@@ -106,8 +106,8 @@ bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
 # the same keys leave headless.
 start_window typed "$scratch/empty"
 # The window shows the icon of the desktop's menu, which the build draws beside it.
-timeout 10 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' ||
-  fail "the window has no icon: $(timeout 10 xprop -id "$window" _NET_WM_ICON | head -n 2)"
+icon=$(timeout 10 xprop -id "$window" _NET_WM_ICON) || fail "xprop failed"
+grep -q 'Icon (48 x 48)' <<<"$icon" || fail "the window has no icon: ${icon:0:80}"
 x type --delay 20 abc
 x key --delay 20 Left Left Insert
 x type x
