@@ -98,6 +98,20 @@ class TextScreen {
     cursor.className = 'cursor';
     cursor.textContent = '_';
     this.element.append(cursor, after + '\n' + text.slice(this.row + 1).join('\n'));
+    this.blink(cursor);
+  }
+
+  // The cursor blinks twice a second, as the DOS one does, for ten seconds after the
+  // screen last changed, and then stays: each blink is a repaint, and a page that waits
+  // for the user should cost nothing.
+  blink(cursor) {
+    clearTimeout(this.blinking);
+    let toggles = 20;
+    const toggle = () => {
+      cursor.style.visibility = cursor.style.visibility ? '' : 'hidden';
+      if (--toggles > 0) this.blinking = setTimeout(toggle, 500);
+    };
+    this.blinking = setTimeout(toggle, 500);
   }
 
   text() {
@@ -166,6 +180,10 @@ const page = {
     screen.width = width;
     screen.height = height;
     this.screenContext = screen.getContext('2d', { willReadFrequently: true });
+    // The screen's pixels, kept here: a changed rectangle is copied in and put from it,
+    // so an update makes no garbage.
+    this.pixels = new ImageData(width, height);
+    this.pixelWords = new Uint32Array(this.pixels.data.buffer);
     this.screenOpen = true;
     // As a DOS text screen gives way to graphics mode.
     $('console').hidden = true;
@@ -173,9 +191,15 @@ const page = {
     this.drawSoon(null);
   },
 
-  putPixels(rgba, x, y, w, h) {
+  // The rectangle's pixels are words[from...], in rows of w.
+  putPixels(words, from, x, y, w, h) {
     this.pixelsPut += w * h;
-    this.screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+    const to = this.pixelWords, width = this.pixels.width;
+    for (let row = 0; row < h; row++) {
+      const start = (y + row) * width + x, source = from + row * w;
+      for (let column = 0; column < w; column++) to[start + column] = words[source + column];
+    }
+    this.screenContext.putImageData(this.pixels, 0, 0, x, y, w, h);
     this.drawSoon({ x, y, w, h });
   },
 
@@ -319,25 +343,33 @@ const page = {
   },
 
   // --- the speaker -------------------------------------------------------------
+  // Made on a key, since the browser lets a page sound only after the user's input, and
+  // suspended between bells: a running context costs the processor even in silence.
   startAudio() {
-    if (!this.audio && window.AudioContext) this.audio = new AudioContext();
-    if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+    if (this.audio || !window.AudioContext) return;
+    this.audio = new AudioContext();
+    this.audio.suspend();
   },
 
   // The PC speaker's bell: about 896 Hz, an eighth of a second, one at a time.
   beep() {
     this.beeps++;
     const audio = this.audio;
-    if (!audio || audio.state !== 'running' || this.sounding) return;
-    const tone = audio.createOscillator(), level = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 896;
-    level.gain.value = 0.08;
-    tone.connect(level).connect(audio.destination);
+    if (!audio || this.sounding) return;
     this.sounding = true;
-    tone.onended = () => { this.sounding = false; };
-    tone.start();
-    tone.stop(audio.currentTime + 0.12);
+    audio.resume().then(() => {
+      const tone = audio.createOscillator(), level = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 896;
+      level.gain.value = 0.08;
+      tone.connect(level).connect(audio.destination);
+      tone.onended = () => {
+        this.sounding = false;
+        audio.suspend();
+      };
+      tone.start();
+      tone.stop(audio.currentTime + 0.12);
+    }, () => { this.sounding = false; });
   },
 
   // --- the clipboard -----------------------------------------------------------

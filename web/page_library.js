@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   },
 
   PagePutPixels: function (rgba, x, y, w, h) {
-    Module.page.putPixels(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), x, y, w, h);
+    Module.page.putPixels(HEAPU32, rgba >> 2, x, y, w, h);
   },
 
   PageCloseScreen: function () {
