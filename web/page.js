@@ -173,6 +173,8 @@ const page = {
   output: '',         // all it wrote on the console
   graphicsText: '',   // what it wrote on the console while the canvas was shown
   firstQuestionAt: 0, // when the first question showed, in ms after the page was asked for
+  prints: [],         // the run's prints, on each paper
+  paper: ChosenPaper(),
 
   // --- the monitor -------------------------------------------------------------
   openScreen(width, height) {
@@ -459,18 +461,34 @@ const page = {
   },
 
   // --- the print view ----------------------------------------------------------
+  // Each print by its number, as pages on each paper: drawn on the paper chosen.
+  showPrint(print, paper, dots, width, height, places, pages) {
+    (this.prints[print - 1] ||= {})[paper] = { dots, width, height, places, pages };
+    if (paper !== this.paper) return;
+    const first = this.drawPrint(print);
+    // The print comes into sight over the page, its first page at the top; the keys stay
+    // the editor's.
+    $('prints').hidden = false;
+    $('show-prints').hidden = false;
+    first.scrollIntoView({ block: 'start' });
+  },
+
   // Pages of dots, 120 an inch across and 72 down, a bit a dot, each drawn as round pin
-  // strikes on a Letter sheet at 180 pixels an inch, its ink where `places` (scale, left
-  // and top in inches, three a page) puts it, as the preview puts it.
-  showPrint(dots, width, height, places, pages) {
+  // strikes on the sheet at 180 pixels an inch, its ink where `places` (scale, left and
+  // top in inches, three a page) puts it, as the preview puts it. Shown at the sheet's
+  // own size.
+  drawPrint(number) {
+    const { dots, width, height, places, pages } = this.prints[number - 1][this.paper];
+    const sheet = Papers[this.paper];
     const rowBytes = (width + 7) >> 3;
-    const number = $('print-list').children.length + 1;
     const ppi = 180;
+    const boxes = [];
     for (let n = 0; n < pages; n++) {
       const [scale, left, top] = places.subarray(3 * n, 3 * n + 3);
       const canvas = document.createElement('canvas');
-      canvas.width = 8.5 * ppi;
-      canvas.height = 11 * ppi;
+      canvas.width = Math.round(sheet.width * ppi);
+      canvas.height = Math.round(sheet.height * ppi);
+      canvas.style.width = sheet.width + 'in';
       const c = canvas.getContext('2d');
       c.fillStyle = '#fff';
       c.fillRect(0, 0, canvas.width, canvas.height);
@@ -498,9 +516,18 @@ const page = {
       save.textContent = 'Download PNG';
       save.onclick = () => canvas.toBlob((blob) => Download(blob, name), 'image/png');
       box.append(label, canvas, save);
-      $('print-list').append(box);
+      boxes.push(box);
     }
-    $('prints').hidden = false;
+    $('print-list').append(...boxes);
+    return boxes[0];
+  },
+
+  // Every print laid out again on the paper chosen.
+  choosePaper(paper) {
+    this.paper = paper;
+    UsePaper(paper);
+    $('print-list').replaceChildren();
+    this.prints.forEach((print, n) => this.drawPrint(n + 1));
   },
 
   // --- the end -----------------------------------------------------------------
@@ -616,6 +643,17 @@ $('fullscreen').onclick = () => {
 $('monitor').focus();
 $('restart').onclick = () => location.reload();
 $('print-all').onclick = () => window.print();
+$('paper').value = page.paper;
+SetPrintedSheet(page.paper);
+$('paper').onchange = (e) => page.choosePaper(e.target.value);
+$('close-prints').onclick = () => {
+  $('prints').hidden = true;
+  $('monitor').focus();
+};
+$('show-prints').onclick = () => {
+  $('prints').hidden = false;
+  $('monitor').focus();
+};
 $('file-input').onchange = (e) => page.addFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
 document.addEventListener('dragover', (e) => {
   e.preventDefault();

@@ -322,46 +322,108 @@ describe('the page', { concurrency: 4 }, () => {
     }
   });
 
-  test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {
-    const keys = 'n{Enter}Printed{Enter}page{F6}';
-    const native = await RunNative(keys);
-    const page = await OpenPage({ keys });
-    assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
-    assert.equal(await page.locator('#print-list canvas').count(), 1);
-    // The page as the preview draws it (at 360 pixels an inch, the view at 180): the ink
-    // in the same place, as much of it.
-    const tool = join(dirname(Native), 'zylk3tool');
-    await new Promise((resolve, reject) => execFile(tool, ['preview', native.path('lpt1.prn'), '-o', native.path('page.png')],
-      (error) => (error ? reject(error) : resolve())));
-    const [view, preview] = await page.evaluate(async (base64) => {
-      const ink = (c, w, h) => {
-        const data = c.getImageData(0, 0, w, h).data;
-        let left = w, right = -1, top = h, bottom = -1, dark = 0;
-        for (let i = 0; i < data.length; i += 4) {
-          if (data[i] >= 128) continue;
-          const x = (i / 4) % w, y = Math.floor(i / 4 / w);
-          dark++;
-          left = Math.min(left, x); right = Math.max(right, x);
-          top = Math.min(top, y); bottom = Math.max(bottom, y);
-        }
-        return { left, right, top, bottom, dark };
-      };
-      const canvas = document.querySelector('#print-list canvas');
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const half = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
-      half.fillStyle = '#fff';
-      half.fillRect(0, 0, canvas.width, canvas.height);
-      half.drawImage(picture, 0, 0, canvas.width, canvas.height);
-      return [ink(canvas.getContext('2d'), canvas.width, canvas.height), ink(half, canvas.width, canvas.height)];
-    }, (await native.read('page-1.png')).toString('base64'));
-    assert.ok(view.dark > 500, `the page is inked (${view.dark})`);
-    assert.ok(view.top > 30, 'the ink lies 5 mm in from the top');
-    for (const edge of ['left', 'right', 'top', 'bottom']) {
-      assert.ok(Math.abs(view[edge] - preview[edge]) <= 2, `${edge}: ${view[edge]}, the preview's ${preview[edge]}`);
+  // The ink of a picture drawn at width by height: its bounds and how many pixels are dark.
+  const InkOf = (page, png, width, height) => page.evaluate(async ([base64, w, h]) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const c = new OffscreenCanvas(w, h).getContext('2d');
+    c.fillStyle = '#fff';
+    c.fillRect(0, 0, w, h);
+    c.drawImage(picture, 0, 0, w, h);
+    const data = c.getImageData(0, 0, w, h).data;
+    let left = w, right = -1, top = h, bottom = -1, dark = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] >= 128) continue;
+      const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+      dark++;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
     }
-    // Dots drawn smooth, against the preview's sharp ones made half as large.
-    assert.ok(Math.abs(view.dark - preview.dark) < view.dark / 3, `${view.dark} dark pixels, the preview's ${preview.dark}`);
+    return { left, right, top, bottom, dark };
+  }, [png.toString('base64'), width, height]);
+
+  const Run = (program, args) => new Promise((resolve, reject) => execFile(program, args,
+    (error, stdout) => (error ? reject(error) : resolve(stdout))));
+
+  // The paper follows the browser's region unless the user chose one; the print comes
+  // into sight, drawn where the preview places it, and the print dialog prints that sheet.
+  const papers = [
+    { language: 'ru-RU', paper: 'a4' },
+    { language: 'en-US', paper: 'letter' },
+    { language: 'en', paper: 'letter' },
+    { language: 'ru-RU', chosen: 'letter', paper: 'letter' },
+    { language: 'en-CA', chosen: 'a4', paper: 'a4' },
+  ];
+  const Sheets = { a4: { inches: [210 / 25.4, 297 / 25.4], points: [595.92, 842.88] }, letter: { inches: [8.5, 11], points: [612, 792] } };
+  for (const { language, chosen, paper } of papers) {
+    test(`F6 prints the native bytes and shows them on ${paper}: ${language}${chosen ? `, ${chosen} chosen` : ''}`, async () => {
+      const keys = 'n{Enter}Printed{Enter}page{F6}';
+      const native = await RunNative(keys);
+      const context = await browser.newContext({ locale: language, viewport: { width: 1280, height: 800 } });
+      if (chosen) {
+        // Chosen in an earlier visit of the page.
+        const choosing = await OpenPage({ keys: 'n{Enter}x{F6}', printer: 'chosen.prn' }, context);
+        await choosing.selectOption('#paper', chosen);
+        await choosing.close();
+      }
+      const page = await OpenPage({ keys }, context);
+      assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
+      assert.equal(await page.inputValue('#paper'), paper);
+      const canvas = page.locator('#print-list canvas');
+      assert.equal(await canvas.count(), 1);
+      // In sight at once, at the sheet's own size, and the keys are still the editor's.
+      const [inches, box, viewport] = await canvas.evaluate((c) => {
+        const r = c.getBoundingClientRect();
+        return [[c.width / 180, c.height / 180], { left: r.left, top: r.top, width: r.width }, [innerWidth, innerHeight]];
+      });
+      assert.ok(box.top >= 0 && box.top < viewport[1] / 2 && box.left >= 0 && box.left + box.width <= viewport[0], JSON.stringify(box));
+      assert.ok(Math.abs(box.width - Sheets[paper].inches[0] * 96) < 1, `${box.width} CSS pixels wide`);
+      for (const i of [0, 1]) assert.ok(Math.abs(inches[i] - Sheets[paper].inches[i]) < 0.01, `${inches} inches`);
+      assert.equal(await page.evaluate(() => Module._PageDocumentHoldsText()), 1);
+      await Press(page, 'F2', 'F2');
+      assert.equal(await page.evaluate(() => Module._PageDocumentHoldsText()), 0, 'the keys after F6 reach the editor');
+
+      // The view, the print dialog's PDF and the preview of the same bytes: the ink in the
+      // same place, as much of it (dots drawn smooth against the preview's sharp ones).
+      const pdf = native.path('page.pdf');
+      await writeFile(pdf, await page.pdf({ preferCSSPageSize: true }));
+      const info = await Run('pdfinfo', [pdf]);
+      assert.match(info, /^Pages: +1$/m);
+      const [w, h] = info.match(/^Page size: +([\d.]+) x ([\d.]+) pts/m).slice(1).map(Number);
+      assert.ok(Math.abs(w - Sheets[paper].points[0]) < 1 && Math.abs(h - Sheets[paper].points[1]) < 1, `${w} x ${h} pt`);
+      await Run('pdftoppm', ['-r', '180', '-png', '-singlefile', pdf, native.path('printed')]);
+      await Run(join(dirname(Native), 'zylk3tool'), ['preview', native.path('lpt1.prn'), '-o', native.path('page.png'), '--paper', paper]);
+      const size = await canvas.evaluate((c) => [c.width, c.height]);
+      const view = await InkOf(page, Buffer.from((await canvas.evaluate((c) => c.toDataURL())).split(',')[1], 'base64'), ...size);
+      const preview = await InkOf(page, await native.read('page-1.png'), ...size);
+      const printed = await InkOf(page, await native.read('printed.png'), ...size);
+      assert.ok(view.dark > 500, `the page is inked (${view.dark})`);
+      assert.ok(view.top > 30, 'the ink lies 5 mm in from the top');
+      for (const [what, ink] of [['the view', view], ['the PDF', printed]]) {
+        for (const edge of ['left', 'right', 'top', 'bottom']) {
+          assert.ok(Math.abs(ink[edge] - preview[edge]) <= 2, `${what}, ${edge}: ${ink[edge]}, the preview's ${preview[edge]}`);
+        }
+        assert.ok(Math.abs(ink.dark - preview.dark) < ink.dark / 3, `${what}: ${ink.dark} dark pixels, the preview's ${preview.dark}`);
+      }
+      await context.close();
+    });
+  }
+
+  test('the print view closes, and a later print or its button shows it again', async () => {
+    const page = await OpenPage({ keys: 'n{Enter}one{F6}' });
+    await page.click('#close-prints');
+    assert.ok(await page.isHidden('#prints'));
+    await Press(page, 'F9');
+    assert.ok(await page.isVisible('#prints'));
+    assert.deepEqual(await page.locator('.print span').allTextContents(), ['Print 1, page 1 of 1', 'Print 2, page 1 of 1']);
+    await page.click('#close-prints');
+    await page.click('#show-prints');
+    assert.ok(await page.isVisible('#prints'));
+    // The paper chosen lays every print out again.
+    await page.selectOption('#paper', 'a4');
+    await page.selectOption('#paper', 'letter');
+    assert.equal(await page.locator('#print-list canvas').count(), 2);
+    assert.equal(await page.locator('#print-list canvas').first().evaluate((c) => c.width), 8.5 * 180);
   });
 
   test('the end keeps the last screen, says how the run ended and keeps the files', async () => {
