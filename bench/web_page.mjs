@@ -2,7 +2,7 @@
 // request to the first question on the text screen, and how long a typed key takes to
 // reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1).
 //   node bench/web_page.mjs [BUILD_WEB]   (make web first)
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -12,8 +12,10 @@ import { StartPageServer } from '../tests/web/page_server.mjs';
 const folder = process.argv[2] || 'build-web';
 const Runs = 15;
 
+// The page is index.html, page.css, the program and every script of the folder.
+const scripts = (await readdir(folder)).filter((name) => name.endsWith('.js'));
 let gzipped = 0;
-for (const file of ['index.html', 'page.js', 'page.css', 'zylk3.js', 'zylk3.wasm']) {
+for (const file of ['index.html', 'page.css', 'zylk3.wasm', ...scripts]) {
   gzipped += gzipSync(await readFile(join(folder, file)), { level: 9 }).length;
 }
 console.log(`page size gzipped: ${(gzipped / 1024).toFixed(1)} KiB`);
@@ -30,7 +32,7 @@ for (let run = 0; run < Runs; run++) {
   question.push(await page.evaluate(() => zylk.firstQuestionAt));
   await page.keyboard.press('n');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => zylk.idle() && zylk.screenOpen);
+  await page.waitForFunction(() => zylk.idle() && !document.getElementById('display').hidden);
   key.push(await page.evaluate(async () => {
     const screen = document.getElementById('screen').getContext('2d');
     const before = screen.getImageData(0, 0, 20, 20).data.join();

@@ -1,10 +1,8 @@
 // The paper the print view lays its pages on and the browser's print dialog prints them
 // on: Letter or A4, as the user chose it in this browser, or as the paper of the
 // browser's region.
-'use strict';
-
 // Sheets in inches.
-const Papers = {
+export const Papers = {
   letter: { width: 8.5, height: 11, css: 'letter' },
   a4: { width: 210 / 25.4, height: 297 / 25.4, css: 'A4' },
 };
@@ -22,7 +20,7 @@ function RegionPaper() {
   }
 }
 
-function ChosenPaper() {
+export function ChosenPaper() {
   let kept = null;
   try {
     kept = localStorage.getItem(PaperKey);
@@ -31,14 +29,14 @@ function ChosenPaper() {
 }
 
 // The choice is kept, and the print dialog's sheets follow it.
-function UsePaper(paper) {
+export function UsePaper(paper) {
   try {
     localStorage.setItem(PaperKey, paper);
   } catch {}
   SetPrintedSheet(paper);
 }
 
-function SetPrintedSheet(paper) {
+export function SetPrintedSheet(paper) {
   let style = document.getElementById('paper-size');
   if (!style) {
     style = document.createElement('style');

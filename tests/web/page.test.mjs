@@ -67,7 +67,17 @@ async function OpenPage(settings = {}, context) {
 
 // Waiting for a key with the keys given so far all read, or ended.
 function Idle(page) {
-  return page.waitForFunction(() => window.zylk && (zylk.idle() || !zylk.running), null, { timeout: 10000 });
+  return page.waitForFunction(() => window.zylk && (zylk.idle() || !document.getElementById('ended').hidden),
+    null, { timeout: 10000 });
+}
+
+// The DOS text screen as it reads, the cursor a blank, each row's trailing blanks gone.
+function ConsoleText(page) {
+  return page.locator('#console').evaluate((element) => {
+    const copy = element.cloneNode(true);
+    for (const cursor of copy.querySelectorAll('.cursor')) cursor.textContent = ' ';
+    return copy.textContent.split('\n').map((row) => row.trimEnd()).join('\n').trimEnd();
+  });
 }
 
 async function Press(page, ...keys) {
@@ -107,8 +117,24 @@ function Drop(page, name, bytes) {
   }, [name, Array.from(bytes)]);
 }
 
-function FolderFile(page, name) {
-  return page.evaluate((n) => Array.from(FS.readFile('/files/' + n)), name).then((b) => Buffer.from(b));
+// A file of the folder, as the panel's button downloads it.
+async function FolderFile(page, name) {
+  const download = page.waitForEvent('download');
+  await page.click(`#file-list li:has(.name:text-is("${name}")) button[title^="Download"]`);
+  return readFile(await (await download).path());
+}
+
+// Files chosen with "Add files", and a file deleted with its button: each done once the
+// keys are handed back to the screen.
+async function AddFiles(page, files) {
+  await page.focus('#fullscreen');
+  await page.setInputFiles('#file-input', files);
+  await page.waitForFunction(() => document.activeElement.id === 'monitor');
+}
+
+async function DeleteFile(page, name) {
+  await page.click(`#file-list li:has(.name:text-is("${name}")) button[title^="Delete"]`);
+  await page.waitForFunction(() => document.activeElement.id === 'monitor');
 }
 
 // A typed line: the page's real keys, against the native script's named keys.
@@ -146,11 +172,14 @@ describe('the page', { concurrency: 4 }, () => {
     // The display, drawn again where the keys changed it, is the display drawn whole.
     await Press(page, ...'Privet', 'Enter', 'Home', 'Insert', 'x', 'ArrowUp');
     const differing = await page.evaluate(async () => {
-      await new Promise(requestAnimationFrame);
+      const frame = () => new Promise(requestAnimationFrame);
+      await frame();
       const display = document.getElementById('display');
       const c = display.getContext('2d');
       const drawn = c.getImageData(0, 0, display.width, display.height).data;
-      zylk.draw(null);
+      // A resize draws the whole display again.
+      window.dispatchEvent(new Event('resize'));
+      await frame();
       const whole = c.getImageData(0, 0, display.width, display.height).data;
       let n = 0;
       for (let i = 0; i < whole.length; i++) if (Math.abs(whole[i] - drawn[i]) > 1) n++;
@@ -220,7 +249,7 @@ describe('the page', { concurrency: 4 }, () => {
     await Idle(page);
     assert.match(asked, /keys typed before yours: n\{Enter\}\{F7\}nletter\.zy\{Enter\}\nprints go to: letter\.zy/);
     // Still at the page-size question: nothing was typed.
-    assert.match(await page.evaluate(() => zylk.console.text()), /\[N\] \?$/);
+    assert.match(await ConsoleText(page), /\[N\] \?$/);
     assert.ok(await page.isHidden('#display'));
   });
 
@@ -232,7 +261,7 @@ describe('the page', { concurrency: 4 }, () => {
 
   test('the text phase shows the question on the text screen and takes its answer', async () => {
     const page = await OpenPage({ adapter: 'ega' });
-    const text = await page.evaluate(() => zylk.console.text());
+    const text = await ConsoleText(page);
     assert.match(text, /^Your graphics system has been detected as EGA color\.\nDefault page size is 16 lines\. Do you wish 32 lines \(Y\/N\) \[N\] \?$/);
     assert.ok(await page.isHidden('#display'));
     await Press(page, 'y');
@@ -269,9 +298,8 @@ describe('the page', { concurrency: 4 }, () => {
     const page = await OpenPage({ keys: 'n{Enter}' });
     const answers = [];
     page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
-    // What the panel's drop and buttons do, awaited.
-    const add = (text) => page.evaluate((t) => zylk.addFiles([new File([t], 'a.zy')]), text);
-    const remove = () => page.evaluate(() => zylk.deleteFile('a.zy'));
+    const add = (text) => AddFiles(page, { name: 'a.zy', mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
+    const remove = () => DeleteFile(page, 'a.zy');
     await add('first');
     for (const [yes, want] of [[false, 'first'], [true, 'second']]) {
       answers.push(yes);
@@ -358,7 +386,8 @@ describe('the page', { concurrency: 4 }, () => {
   for (const { language, chosen, paper } of papers) {
     test(`F6 prints the native bytes and shows them on ${paper}: ${language}${chosen ? `, ${chosen} chosen` : ''}`, async () => {
       const keys = 'n{Enter}Printed{Enter}page{F6}';
-      const native = await RunNative(keys);
+      // The keys after F6 are still the editor's.
+      const native = await RunNative(keys + '{F2}{F2}');
       const context = await browser.newContext({ locale: language, viewport: { width: 1280, height: 800 } });
       if (chosen) {
         // Chosen in an earlier visit of the page.
@@ -367,7 +396,6 @@ describe('the page', { concurrency: 4 }, () => {
         await choosing.close();
       }
       const page = await OpenPage({ keys }, context);
-      assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
       assert.equal(await page.inputValue('#paper'), paper);
       const canvas = page.locator('#print-list canvas');
       assert.equal(await canvas.count(), 1);
@@ -379,9 +407,8 @@ describe('the page', { concurrency: 4 }, () => {
       assert.ok(box.top >= 0 && box.top < viewport[1] / 2 && box.left >= 0 && box.left + box.width <= viewport[0], JSON.stringify(box));
       assert.ok(Math.abs(box.width - Sheets[paper].inches[0] * 96) < 1, `${box.width} CSS pixels wide`);
       for (const i of [0, 1]) assert.ok(Math.abs(inches[i] - Sheets[paper].inches[i]) < 0.01, `${inches} inches`);
-      assert.equal(await page.evaluate(() => Module._PageDocumentHoldsText()), 1);
       await Press(page, 'F2', 'F2');
-      assert.equal(await page.evaluate(() => Module._PageDocumentHoldsText()), 0, 'the keys after F6 reach the editor');
+      assert.equal(await PixelsDiffering(page, native.screen), 0);
 
       // The view, the print dialog's PDF and the preview of the same bytes: the ink in the
       // same place, as much of it (dots drawn smooth against the preview's sharp ones).
@@ -405,6 +432,9 @@ describe('the page', { concurrency: 4 }, () => {
         }
         assert.ok(Math.abs(ink.dark - preview.dark) < ink.dark / 3, `${what}: ${ink.dark} dark pixels, the preview's ${preview.dark}`);
       }
+      // The print view lies over the file panel until it is closed.
+      await page.click('#close-prints');
+      assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
       await context.close();
     });
   }
@@ -445,7 +475,7 @@ describe('the page', { concurrency: 4 }, () => {
     const aborted = await OpenPage({ adapter: 'none' });
     await aborted.waitForSelector('#ended:not([hidden])');
     assert.match(await aborted.textContent('#end-text'), /could not start/);
-    assert.match(await aborted.evaluate(() => zylk.console.text()), /^Graphics not adequate/);
+    assert.match(await ConsoleText(aborted), /^Graphics not adequate/);
 
     // A glyph font cut short is the run-time error stop of a short read.
     const stopped = await (await browser.newContext()).newPage();
@@ -460,6 +490,6 @@ describe('the page', { concurrency: 4 }, () => {
     await stopped.goto(server.url);
     await stopped.waitForSelector('#ended:not([hidden])');
     assert.match(await stopped.textContent('#end-text'), /run-time error 100\./);
-    assert.match(await stopped.evaluate(() => zylk.console.text()), /Runtime error 100 at reading glyph 7 of/);
+    assert.match(await ConsoleText(stopped), /Runtime error 100 at reading glyph 7 of/);
   });
 });
