@@ -6,6 +6,7 @@ import { ShowEnd } from './end.js';
 import { Folder } from './folder.js';
 import { Keys } from './keys.js';
 import { Monitor } from './monitor.js';
+import { KeepForOffline } from './offline.js';
 import { PrintView } from './prints.js';
 import { SettingsFromAddress } from './settings.js';
 
@@ -89,6 +90,8 @@ window.addEventListener('beforeunload', (e) => {
     e.returnValue = '';
   }
 });
+
+window.addEventListener('load', KeepForOffline);
 
 // The one hook of the page's tests and figures, for what a user cannot see: whether the
 // program waits for a key with every key so far read, how much of the screen it has

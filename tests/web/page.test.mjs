@@ -3,7 +3,7 @@
 // ZYLK3_WEB_BUILD is build-web/, ZYLK3_NATIVE the native zylk3 (its font beside it).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
+import { appendFile, cp, mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -491,5 +491,155 @@ describe('the page', { concurrency: 4 }, () => {
     await stopped.waitForSelector('#ended:not([hidden])');
     assert.match(await stopped.textContent('#end-text'), /run-time error 100\./);
     assert.match(await ConsoleText(stopped), /Runtime error 100 at reading glyph 7 of/);
+  });
+});
+
+describe('the page as an app', { concurrency: 3 }, () => {
+  // A copy of the build, or of the build with one file changed and its service worker
+  // made again as the build makes it: a second build.
+  async function CopyOfBuild(changed) {
+    const dir = await mkdtemp(join(tmpdir(), 'zylk3-build-'));
+    scratch.push(dir);
+    await cp(WebBuild, dir, { recursive: true, filter: (path) => !/CMakeFiles|[/\\](src|tools|web)$/.test(path) });
+    if (changed) {
+      await appendFile(join(dir, 'page.css'), `/* ${changed} */\n`);
+      const script = new URL('../../web/service_worker.cmake', import.meta.url).pathname;
+      await new Promise((resolve, reject) => execFile('cmake', [`-DFOLDER=${dir}`, '-P', script],
+        (error) => (error ? reject(error) : resolve())));
+    }
+    return dir;
+  }
+
+  // Once the service worker has kept the build's files.
+  const Kept = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+
+  test('after one visit the page starts and works without the network', async () => {
+    const keys = ['n', 'Enter', ...'Bez seti', 'F7', 'n', ...'off.zy', 'Enter', ' ', 'F4', 'y', 'F8', ...'off.zy', 'Enter', 'End'];
+    const native = await RunNative('n{Enter}Bez seti{F7}noff.zy{Enter} {F4}y{F8}off.zy{Enter}{End}');
+    const context = await browser.newContext();
+    const page = await OpenPage({}, context);
+    assert.equal((await Kept(page)).length, 1);
+    await context.setOffline(true);
+    await page.reload();
+    await Idle(page);
+    assert.match(await ConsoleText(page), /\[N\] \?$/);
+    await Press(page, ...keys);
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(await FolderFile(page, 'off.zy'), await native.read('off.zy'));
+    await Press(page, 'F6');
+    assert.equal(await page.locator('#print-list canvas').count(), 1);
+    assert.ok(await page.isVisible('#prints'));
+    assert.match(await page.evaluate(() => fetch('ZYLK3.html').then((r) => r.text())), /<pre>/);
+    await context.close();
+  });
+
+  test('a new build is taken at the next start, and a run goes on on its own build to its end', async () => {
+    const first = await CopyOfBuild(), second = await CopyOfBuild('the second build');
+    const own = await StartPageServer(first);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const css = () => page.evaluate(() => fetch('page.css').then((r) => r.text()));
+      await page.goto(own.url);
+      await Idle(page);
+      const [old] = await Kept(page);
+      await page.reload();
+      await Idle(page);
+      own.serve(second);
+      // The browser looks for a new build (as it does at each start): it is fetched and
+      // checked, and waits.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing || registration.waiting;
+        if (worker.state !== 'installed') {
+          await new Promise((resolve) => { worker.onstatechange = () => worker.state === 'installed' && resolve(); });
+        }
+      });
+      // The run goes on, on its own build's files.
+      const native = await RunNative('n{Enter}staraq{F7}nold.zy{Enter} ');
+      await Press(page, 'n', 'Enter', ...'staraq', 'F7', 'n', ...'old.zy', 'Enter', ' ');
+      assert.equal(await PixelsDiffering(page, native.screen), 0);
+      assert.doesNotMatch(await css(), /the second build/);
+      const both = await page.evaluate(() => caches.keys());
+      assert.ok(both.length === 2 && both.includes(old), both.join());
+      // A reload is the same run of the page for the browser: still the old build.
+      await page.reload();
+      await Idle(page);
+      assert.doesNotMatch(await css(), /the second build/);
+      // Once its page is closed, the next start is the new build's, its cache alone; the
+      // folder is as it was.
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(own.url);
+      await Idle(next);
+      assert.match(await next.evaluate(() => fetch('page.css').then((r) => r.text())), /the second build/);
+      const names = await next.evaluate(() => caches.keys());
+      assert.equal(names.length, 1);
+      assert.notEqual(names[0], old);
+      assert.deepEqual(await FolderFile(next, 'old.zy'), await native.read('old.zy'));
+      await context.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('a build whose files a host has only partly replaced is not kept', async () => {
+    const mixed = await CopyOfBuild('a new build');
+    // The old page.css beside the new build's service worker.
+    await cp(join(WebBuild, 'page.css'), join(mixed, 'page.css'));
+    const own = await StartPageServer(mixed);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(own.url);
+      await Idle(page);
+      const state = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.register('service_worker.js');
+        const worker = registration.installing || registration.waiting || registration.active;
+        while (worker.state !== 'redundant' && worker.state !== 'activated') {
+          await new Promise((resolve) => { worker.onstatechange = resolve; });
+        }
+        return [worker.state, await caches.keys()];
+      });
+      assert.deepEqual(state, ['redundant', []]);
+      await context.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('the page installs: its manifest, its icons, no installability error', async () => {
+    // Installability is never reported in an incognito profile.
+    const profile = await mkdtemp(join(tmpdir(), 'zylk3-profile-'));
+    scratch.push(profile);
+    const asRoot = process.getuid && process.getuid() === 0;
+    const persistent = await chromium.launchPersistentContext(profile, { executablePath: Chromium, args: asRoot ? ['--no-sandbox'] : [] });
+    try {
+      const page = await persistent.newPage();
+      await page.goto(server.url);
+      await Idle(page);
+      await Kept(page);
+      const manifest = await page.evaluate(async () => {
+        const address = document.querySelector('link[rel="manifest"]').href;
+        const json = await (await fetch(address)).json();
+        for (const icon of json.icons) {
+          const picture = await createImageBitmap(await (await fetch(new URL(icon.src, address))).blob());
+          icon.drawn = `${picture.width}x${picture.height}`;
+        }
+        return json;
+      });
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.start_url, './');
+      assert.ok(manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144));
+      for (const icon of manifest.icons) assert.equal(icon.drawn, icon.sizes, icon.src);
+      const cdp = await persistent.newCDPSession(page);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    } finally {
+      await persistent.close();
+    }
   });
 });
