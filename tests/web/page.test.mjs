@@ -642,4 +642,49 @@ describe('the page as an app', { concurrency: 3 }, () => {
       await persistent.close();
     }
   });
+
+  // zylk3tool run in `dir` on files named as the page names them: its exit code, output
+  // and messages (without its own name).
+  const Tool = (dir, ...args) => new Promise((resolve) => execFile(join(dirname(Native), 'zylk3tool'), args,
+    { cwd: dir, encoding: 'buffer' }, (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout,
+      messages: stderr.toString().replace(/^zylk3tool: (from-text: )?/gm, '').trim() })));
+
+  test('a document downloads as the text of to-text, and a text added becomes the document of from-text', async () => {
+    const made = await RunNative('n{Enter}Privet, mir!{Enter}{Enter}  vtoraq{F7}nletter.zy{Enter} ');
+    const dir = dirname(made.path('letter.zy'));
+    const text = (await Tool(dir, 'to-text', 'letter.zy', '-o', '-')).stdout;
+    assert.match(text.toString(), /^\p{Script=Cyrillic}+, \p{Script=Cyrillic}+!\n\n {2}\p{Script=Cyrillic}+\n$/u);
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    await AddFiles(page, { name: 'letter.zy', mimeType: 'application/octet-stream', buffer: await made.read('letter.zy') });
+    const download = page.waitForEvent('download');
+    await page.click('#file-list li:has(.name:text-is("letter.zy")) button[title$="as text"]');
+    assert.equal((await download).suggestedFilename(), 'letter.txt');
+    assert.deepEqual(await readFile(await (await download).path()), text);
+    // Only documents have the button.
+    await AddFiles(page, { name: 'notes.prn', mimeType: 'application/octet-stream', buffer: Buffer.from('ZYLK') });
+    assert.equal(await page.locator('#file-list li:has(.name:text-is("notes.prn")) button[title$="as text"]').count(), 0);
+
+    const texts = [
+      { name: 'back.txt', bytes: text },
+      { name: 'yo.txt', bytes: Buffer.from('Ёлка\nи ёж\n') },
+      { name: 'long.txt', bytes: Buffer.from('а'.repeat(50)) },
+      { name: 'latin.txt', bytes: Buffer.from('да x') },
+      { name: 'bytes.txt', bytes: Buffer.from([0xd0, 0xb0, 0xff]) },
+    ];
+    for (const { name, bytes } of texts) {
+      await writeFile(join(dir, name), bytes);
+      const document = name.replace('.txt', '.zy');
+      const native = await Tool(dir, 'from-text', name, '-o', document);
+      await AddFiles(page, { name, mimeType: 'text/plain', buffer: bytes });
+      const said = await page.textContent('#file-message');
+      if (native.code === 0) {
+        assert.deepEqual(await FolderFile(page, document), await readFile(join(dir, document)), name);
+        assert.equal(said, [`${name} is added as the document ${document}.`].concat(native.messages || []).join('\n'));
+      } else {
+        assert.equal(said, native.messages);
+        assert.equal(await page.locator(`#file-list .name:text-is("${document}")`).count(), 0, name);
+      }
+    }
+    assert.deepEqual(await FolderFile(page, 'back.zy'), await made.read('letter.zy'));
+  });
 });
