@@ -58,17 +58,21 @@ class TextScreen {
     this.blink(cursor);
   }
 
-  // The cursor blinks twice a second, as the DOS one does, for ten seconds after the
+  // The cursor blinks twice a second, as the DOS one does, for five seconds after the
   // screen last changed, and then stays: each blink is a repaint, and a page that waits
   // for the user should cost nothing.
   blink(cursor) {
-    clearTimeout(this.blinking);
-    let toggles = 20;
+    this.stopBlinking();
+    let toggles = 10;
     const toggle = () => {
       cursor.style.visibility = cursor.style.visibility ? '' : 'hidden';
       if (--toggles > 0) this.blinking = setTimeout(toggle, 500);
     };
     this.blinking = setTimeout(toggle, 500);
+  }
+
+  stopBlinking() {
+    clearTimeout(this.blinking);
   }
 }
 
@@ -115,6 +119,7 @@ export class Monitor {
     this.pixelWords = new Uint32Array(this.pixels.data.buffer);
     this.screenOpen = true;
     // As a DOS text screen gives way to graphics mode.
+    this.console.stopBlinking();
     $('console').hidden = true;
     $('display').hidden = false;
     this.drawSoon(null);

@@ -687,4 +687,28 @@ describe('the page as an app', { concurrency: 3 }, () => {
     }
     assert.deepEqual(await FolderFile(page, 'back.zy'), await made.read('letter.zy'));
   });
+
+  test('the page waits at nothing: no animation, and the bell\'s sound suspended between rings', async () => {
+    const context = await browser.newContext();
+    // The page's sound, watched from outside it.
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.sounds = [];
+      window.AudioContext = class extends Real {
+        constructor(...options) {
+          super(...options);
+          const sound = { context: this, states: [this.state] };
+          this.addEventListener('statechange', () => sound.states.push(this.state));
+          window.sounds.push(sound);
+        }
+      };
+    });
+    const page = await OpenPage({}, context);
+    assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0);
+    // A full line in insert mode refuses the key after it with the bell.
+    await Press(page, 'n', 'Enter', 'Insert', ...'x'.repeat(50));
+    await page.waitForFunction(() => sounds.length === 1 && sounds[0].states.includes('running') && sounds[0].context.state === 'suspended');
+    assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+    await context.close();
+  });
 });
