@@ -158,6 +158,7 @@ export class Folder {
     // Until the folder is read from the browser's storage there is nothing to add to.
     if (!this.read) return;
     const names = this.files().map((file) => file.name);
+    const before = new Map(); // each file added: what the folder held under its name
     const said = [];
     let refused = false;
     for (const file of files) {
@@ -178,11 +179,16 @@ export class Folder {
         added = [`${file.name} is added as the document ${name}.`, note];
       }
       if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
-      FS.writeFile(this.path + '/' + name, bytes);
+      const path = this.path + '/' + name;
+      if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
+      FS.writeFile(path, bytes);
       said.push(...added);
     }
     this.say(said, refused);
-    await this.storeFolder();
+    // Files the storage did not take are not kept: the folder is again as it is stored.
+    if (!(await this.storeFolder())) {
+      for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
+    }
     this.refreshFiles();
     $('monitor').focus();
   }
