@@ -130,8 +130,8 @@ TEST(FontFile, IsFoundBesideALinkToTheProgramOrBesideTheProgramItself) {
       WriteFile(bin + "/zylk3.typ", std::string(static_cast<std::size_t>(c.fontBesideLink), '\0'));
     RunOptions options = Headless(Quit);
     options.Directory = ScratchDir();
-    options.Env["PATH"] = "/usr/bin:" + bin + ":/bin";
-    options.Program = "/bin/sh";  // started by its name, as a user does
+    options.Env["PATH"] = bin + ":/usr/bin:/bin";  // the link first: never an installed copy
+    options.Program = "/bin/sh";                   // started by its name, as a user does
     options.Args = {"-c", "exec zylk3"};
     RunResult run = RunProgram(options);
     EXPECT_EQ(run.ExitCode, c.exitCode) << c.name << ": " << run.Stdout << run.Stderr;
