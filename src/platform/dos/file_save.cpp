@@ -22,7 +22,7 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string HostDirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -92,7 +92,7 @@ enum class Replace { Done, NotHere, Failed };
 Replace ReplaceFile(const std::string& path, const struct stat* old,
                     std::span<const std::uint8_t> bytes) {
   // A short name of its own, so that a target name near the longest still gets one.
-  std::string temp = DirectoryOf(path) + "/.zylk3-XXXXXX";
+  std::string temp = HostDirectoryOf(path) + "/.zylk3-XXXXXX";
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Replace::NotHere;
   Replace result = Replace::Done;
@@ -111,7 +111,7 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
   }
   // The rename is saved only once the directory is on disk too (in the browser, the
   // folder in its storage). A file system that cannot flush a directory says EINVAL.
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(HostDirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     bool flushed = ::fsync(dir) == 0 || errno == EINVAL;
     ::close(dir);
