@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "editor/keyboard.h"
 #include "fuzz_directory.h"
 #include "page_check.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
+#include "state/keyboard.h"
 
 namespace {
 

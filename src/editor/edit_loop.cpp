@@ -8,14 +8,14 @@
 #include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "editor/document.h"
+#include "editor/document_file.h"
 #include "editor/document_title.h"
-#include "editor/keyboard.h"
 #include "editor/prompts.h"
-#include "output/document_file.h"
 #include "output/printing.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
+#include "platform/keyboard/keyboard.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"
 
@@ -239,7 +239,7 @@ void QuitQuestion(LoopState& loop) {
 
 // F12: the whole document on the clipboard, as text; the bell when it is not taken.
 void CopyText() {
-  if (!PutClipboardText(DocumentText(std::span(&State.TextLines[1], State.LineCount)))) Beep();
+  if (!PutClipboardText(DocumentText(UsedLines()))) Beep();
 }
 
 // Shift+F12: the clipboard's text typed in, each character as its key types it in the
@@ -320,7 +320,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       ClearAllQuestion();
       break;
     case 64:  // F6: Print Text
-      PrintDocument();
+      if (!PrintDocument(UsedLines())) Beep();
       break;
     case 65:  // F7: Save Text
       SaveDocument();
@@ -329,7 +329,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       RetrieveDocument();
       break;
     case 67:  // F9: Print Font
-      PrintKeyboardChart();
+      if (!PrintKeyboardChart()) Beep();
       break;
     case 71:  // Home
       HideCursor();

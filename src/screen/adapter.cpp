@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/keyboard.h"
 #include "platform/ascii.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
+#include "state/keyboard.h"
 #include "state/program_state.h"
 
 namespace {

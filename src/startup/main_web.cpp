@@ -2,6 +2,7 @@
 // and asks, before the browser leaves it, whether the document holds text.
 #include <sys/stat.h>
 
+#include "editor/document.h"
 #include "output/rescue.h"
 #include "startup/startup.h"
 
@@ -12,7 +13,7 @@ void PageRunEnded(int code);
 
 // Called by the page while the program waits for a key.
 __attribute__((used)) int PageDocumentHoldsText() {
-  return DocumentHoldsText();
+  return HoldsText(UsedLines());
 }
 }
 

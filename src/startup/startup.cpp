@@ -5,6 +5,7 @@
 
 #include "charset/glyph_font.h"
 #include "charset/layout_tables.h"
+#include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "output/rescue.h"
 #include "platform/dos/dos.h"
@@ -49,7 +50,7 @@ int RunProgram(const std::string& document) {
     StartUp(document);
   } catch (const ProgramEnd& end) {
     code = end.Code;
-    if (EndedFromOutside(code)) RescueDocument();
+    if (EndedFromOutside(code)) RescueDocument(UsedLines());
   } catch (const std::bad_alloc&) {
     try {
       RunError(RunErrorHeapOverflow, "memory allocation");

@@ -24,7 +24,7 @@ void LoadKeyScript();
 
 // Function 0: the next pair, waiting for one. The window is brought up to date before
 // the wait. A headless script that has run out ends the run with exit code 124.
-KeyPair BiosReadKey();
+KeyPair ReadKeyCodes();
 
 // The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
 // {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.

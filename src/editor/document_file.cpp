@@ -1,4 +1,4 @@
-#include "output/document_file.h"
+#include "editor/document_file.h"
 
 #include <string>
 
@@ -6,17 +6,16 @@
 #include "editor/document.h"
 #include "editor/document_title.h"
 #include "editor/prompts.h"
-#include "output/document_format.h"
-#include "output/printing.h"
-#include "platform/dos/dos.h"
-#include "platform/dos/file_save.h"
+#include "output/stored_document.h"
 #include "platform/graphics/graphics.h"
 #include "state/program_state.h"
 
 namespace {
 
+constexpr std::string_view FileNamePrompt = "   Enter path & file name: ";
+
 std::string AskFileName() {
-  ShowPromptText("   Enter path & file name: ");
+  ShowPromptText(FileNamePrompt);
   return InputLine();
 }
 
@@ -24,25 +23,6 @@ void TellAndClose(const std::string& text) {
   ShowPromptText(text);
   WaitAnyKey();
   ClosePrompt();
-}
-
-enum class ReadOutcome { Read, NotFound, ReadFailed };
-
-// The whole file goes through the reader before the document is touched; the reader
-// keeps at most 301 lines, so a huge file costs no more memory than a full document.
-ReadOutcome ReadDocumentFile(const std::string& name, DocumentReading& reading) {
-  if (DosIsDevice(name)) return ReadOutcome::ReadFailed;
-  DosFile file;
-  if (file.OpenForReading(name) != 0) return ReadOutcome::NotFound;
-  std::uint8_t buffer[4096];
-  while (!reading.Ended) {
-    long n = file.Read(buffer, sizeof buffer);
-    if (n < 0) return ReadOutcome::ReadFailed;
-    if (n == 0) break;
-    ReadDocumentBytes(reading, std::span(buffer, static_cast<std::size_t>(n)));
-  }
-  EndDocumentBytes(reading);
-  return file.Close() == 0 ? ReadOutcome::Read : ReadOutcome::ReadFailed;
 }
 
 // F8 from its file name on: the prompt row is open and shows the name.
@@ -87,8 +67,8 @@ void SaveDocument() {
   OutText("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
-  std::span lines(&State.TextLines[1], State.LineCount);
-  switch (SaveFileSafely(name, printerCode ? EncodePrinterCode(lines) : EncodeDocument(lines))) {
+  switch (SaveDocumentFile(name, UsedLines(),
+                           printerCode ? SavedFormat::PrinterCode : SavedFormat::Document)) {
     case SaveResult::Saved:
       // Printer code is not the document: it cannot be retrieved.
       if (!printerCode) NameDocument(name);
@@ -105,12 +85,12 @@ void SaveDocument() {
 
 void RetrieveDocument() {
   OpenPrompt();
-  OutText("   Enter path & file name: ");
+  OutText(FileNamePrompt);
   RetrieveNamedDocument(InputLine());
 }
 
 void RetrieveDocument(const std::string& name) {
   OpenPrompt();
-  OutText("   Enter path & file name: " + name);
+  OutText(std::string(FileNamePrompt) + name);
   RetrieveNamedDocument(name);
 }
