@@ -12,13 +12,6 @@
 
 namespace {
 
-constexpr std::string_view FileNamePrompt = "   Enter path & file name: ";
-
-std::string AskFileName() {
-  ShowPromptText(FileNamePrompt);
-  return InputLine();
-}
-
 void TellAndClose(const std::string& text) {
   ShowPromptText(text);
   WaitAnyKey();
@@ -85,8 +78,7 @@ void SaveDocument() {
 
 void RetrieveDocument() {
   OpenPrompt();
-  OutText(FileNamePrompt);
-  RetrieveNamedDocument(InputLine());
+  RetrieveNamedDocument(AskFileName());
 }
 
 void RetrieveDocument(const std::string& name) {

@@ -109,6 +109,11 @@ std::string InputLine() {
   return entry;
 }
 
+std::string AskFileName() {
+  ShowPromptText(FileNamePrompt);
+  return InputLine();
+}
+
 void WaitAnyKey() {
   ReadKeyChar();
 }
