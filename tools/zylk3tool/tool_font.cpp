@@ -4,6 +4,7 @@
 
 #include "charset/glyph_font.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_host.h"
 #include "platform/dos/program_search.h"
 #include "tools/zylk3tool/tool_files.h"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_host.h"
 #include "platform/dos/write_fully.h"
 
 namespace {
