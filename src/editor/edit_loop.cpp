@@ -88,13 +88,19 @@ void ScrollBackOneLine() {
   State.ScreenRow = 1;
 }
 
-void ScrollOnOneLine() {
-  ++State.CurrentLine;
-  State.CursorColumn = 1;
+// The page has moved on one line, to end at the current line: every row shows the line
+// after the one it showed, and the cursor is on the bottom row.
+void RepaintPageMovedOnOneLine() {
   State.ScreenRow = 1;
   for (std::uint16_t i = U16(State.CurrentLine - State.PageLines + 1); i <= State.CurrentLine; ++i)
     RepaintRow(U16(i - 1), i);
   State.ScreenRow = State.PageLines;
+}
+
+void ScrollOnOneLine() {
+  ++State.CurrentLine;
+  State.CursorColumn = 1;
+  RepaintPageMovedOnOneLine();
 }
 
 void PageBack() {
@@ -152,10 +158,7 @@ void OpenLineBelow() {
     return;
   }
   if (State.CurrentLine < State.LineCount) ShiftLinesDown(State.CurrentLine);
-  State.ScreenRow = 1;
-  for (std::uint16_t i = U16(State.CurrentLine - State.PageLines + 1); i <= State.CurrentLine; ++i)
-    RepaintRow(U16(i - 1), i);
-  State.ScreenRow = State.PageLines;
+  RepaintPageMovedOnOneLine();
 }
 
 // Enter: false, and nothing changes, when the document has its 300 lines.
@@ -277,10 +280,10 @@ void PasteText(LoopState& loop) {
 void ToggleTypingMode(LoopState& loop) {
   if (loop.Mode == TypingMode::Insert) {
     loop.Mode = TypingMode::Overwrite;
-    ShowInsertIndicator(true);
+    ShowInsertIndicator(InsertOff);
   } else if (CurrentText().Length < LineWidth) {
     loop.Mode = TypingMode::Insert;
-    ShowInsertIndicator(false);
+    ShowInsertIndicator(InsertOn);
   } else {
     Beep();
   }
