@@ -89,6 +89,6 @@ void SelectGraphicsMode() {
     ConsoleWriteLine("Your graphics system has been detected as VGA color.");
     if (WantsThirtyTwoLines()) UseThirtyTwoLines();
   }
-  InitGraph(State.GraphDriver, State.GraphMode, "");
+  InitGraph(State.GraphDriver, State.GraphMode);
   SetColor(State.LegendColor);
 }

@@ -8,7 +8,6 @@
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "output/rescue.h"
-#include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
@@ -27,7 +26,7 @@ bool EndedFromOutside(int code) {
 
 void StartUp(const std::string& document) {
   LoadKeyScript();
-  RestoreCriticalErrorHandler();
+  // No critical-error handler to put back here: a device fault fails its operation.
   State.BlankLine.Keys.fill(' ');
   State.BlankLine.Length = LineWidth;
   LoadGlyphFont();
@@ -35,7 +34,7 @@ void StartUp(const std::string& document) {
   SelectGraphicsMode();
   ShowTitleScreen();
   DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   DrawLegend();
   EditLoop(document);
   CloseGraph();
