@@ -34,8 +34,8 @@ std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g) {
   return command;
 }
 
-// Four bytes of command and then each column as a write of its own, as the printer
-// device has always been fed.
+// Four bytes of command and then each column as a write of its own, as the print
+// procedure gives them; the device gathers a line's writes into one.
 void PrintGlyph(PrinterDevice& stream, GlyphCode g) {
   std::array<std::uint8_t, 16> command = GlyphCommand(g);
   stream.Write(std::span(command).first(4));
