@@ -8,6 +8,7 @@
 #include "editor/prompts.h"
 #include "output/stored_document.h"
 #include "platform/graphics/graphics.h"
+#include "platform/keyboard/console.h"
 #include "state/program_state.h"
 
 namespace {
@@ -19,9 +20,13 @@ void TellAndClose(const std::string& text) {
 }
 
 // F8 from its file name on: the prompt row is open and shows the name.
-void RetrieveNamedDocument(const std::string& name) {
+void RetrieveNamedDocument(const std::string& name, Naming naming) {
   DocumentReading reading;
-  switch (ReadDocumentFile(name, reading)) {
+  switch (ReadDocumentFile(name, naming, reading)) {
+    case ReadOutcome::Abandoned:
+      Beep();
+      ClosePrompt();
+      return;
     case ReadOutcome::NotFound:
       TellAndClose("   Cannot find " + name + " ... Press any key  ");
       return;
@@ -39,6 +44,12 @@ void RetrieveNamedDocument(const std::string& name) {
     TellAndClose("   File " + name + " has more than 300 lines ... Press any key ");
     return;
   }
+  // What the page cannot show is said before the page shows the rest, so that a save
+  // over the same name does not lose it unawares.
+  if (reading.Unread) {
+    ShowPromptText("   File " + name + " not shown whole ... Press any key ");
+    WaitAnyKey();
+  }
   ClearText(State.SavedRow, State.SavedColumn);
   std::uint16_t n = 0;
   for (const LineString& line : reading.Lines) State.TextLines[++n] = line;
@@ -50,7 +61,10 @@ void RetrieveNamedDocument(const std::string& name) {
     DrawKeyString(KeysOf(TextLine(r)));
   }
   ClosePrompt();
-  NameDocument(name);
+  if (naming == Naming::Host)
+    NameHostDocument(name);
+  else
+    NameDocument(name);
 }
 
 }  // namespace
@@ -60,11 +74,14 @@ void SaveDocument() {
   OutText("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
-  switch (SaveDocumentFile(name, UsedLines(),
+  // The command line's document saved under the name it came by goes back to its file.
+  bool back = !State.DocumentHostPath.empty() && name == State.DocumentHostPath;
+  switch (SaveDocumentFile(name, back ? Naming::Host : Naming::Dos, UsedLines(),
                            printerCode ? SavedFormat::PrinterCode : SavedFormat::Document)) {
     case SaveResult::Saved:
       // Printer code is not the document: it cannot be retrieved.
-      if (!printerCode) NameDocument(name);
+      if (!printerCode && back) NameHostDocument(name);
+      if (!printerCode && !back) NameDocument(name);
       TellAndClose("   Saved " + name + " .. Press any key ... ");
       break;
     case SaveResult::CannotCreate:
@@ -78,11 +95,11 @@ void SaveDocument() {
 
 void RetrieveDocument() {
   OpenPrompt();
-  RetrieveNamedDocument(AskFileName());
+  RetrieveNamedDocument(AskFileName(), Naming::Dos);
 }
 
-void RetrieveDocument(const std::string& name) {
+void RetrieveDocument(const std::string& path) {
   OpenPrompt();
-  OutText(std::string(FileNamePrompt) + name);
-  RetrieveNamedDocument(name);
+  OutText(std::string(FileNamePrompt) + path);
+  RetrieveNamedDocument(path, Naming::Host);
 }

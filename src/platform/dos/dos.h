@@ -29,6 +29,8 @@ std::string DosRunningProgram();
 // Whether the name is that of something other than a file or a directory: a pipe or
 // a device, which the editor does not read documents from.
 bool DosIsDevice(std::string_view name);
+// The same of a host path taken as it is.
+bool HostIsDevice(const std::string& path);
 
 // A file opened by its DOS name. Results are DOS error numbers, 0 for success.
 class DosFile {
@@ -39,6 +41,10 @@ class DosFile {
   ~DosFile();
 
   int OpenForReading(std::string_view name);
+  // The file of a host path taken as it is, as the shell gave it on the command line.
+  int OpenHostForReading(const std::string& path);
+  // The open file's size in bytes.
+  std::uint64_t Size() const;
   // Up to `count` bytes; gives the number read (short at the end) or -(DOS error),
   // the read fault once the run has been told to end.
   long Read(std::uint8_t* buffer, std::size_t count);

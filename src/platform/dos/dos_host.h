@@ -13,3 +13,5 @@ DosView& HostDosView();
 // NAME.EXE also finds the running program itself as `name`. A name written the
 // host way works as it is. Empty when the name cannot stand for a host path.
 std::string HostPathOf(std::string_view name);
+// The regular file of a host path, opened for reading: its descriptor, or -(DOS error).
+int OpenHostFileForReading(const std::string& path);
