@@ -11,9 +11,9 @@
 
 #include "platform/dos/file_save.h"
 #include "platform/dos/host_input.h"
-#include "platform/worker_processes.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/tool_files.h"
+#include "tools/zylk3tool/worker_processes.h"
 
 namespace {
 
