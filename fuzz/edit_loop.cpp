@@ -14,7 +14,7 @@
 #include "editor/keyboard.h"
 #include "fuzz_directory.h"
 #include "page_check.h"
-#include "platform/desktop/clipboard.h"
+#include "platform/host.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"

@@ -105,35 +105,17 @@ class TextScreen {
   }
 }
 
-// The DOM's key positions, as the USB usage numbers of the program's key table.
-const KeyPositions = (() => {
-  const table = {
-    Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
-    BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
-    Comma: 54, Period: 55, Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73,
-    Home: 74, PageUp: 75, Delete: 76, End: 77, PageDown: 78, ArrowRight: 79, ArrowLeft: 80,
-    ArrowDown: 81, ArrowUp: 82, NumLock: 83, NumpadDivide: 84, NumpadMultiply: 85,
-    NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, Numpad0: 98, NumpadDecimal: 99,
-    ControlLeft: 224, ShiftLeft: 225, AltLeft: 226, MetaLeft: 227, ControlRight: 228,
-    ShiftRight: 229, AltRight: 230, MetaRight: 231,
-  };
-  for (let i = 0; i < 26; i++) table['Key' + String.fromCharCode(65 + i)] = 4 + i;
-  for (let i = 1; i <= 9; i++) table['Digit' + i] = 29 + i;
-  table.Digit0 = 39;
-  for (let i = 1; i <= 12; i++) table['F' + i] = 57 + i;
-  for (let i = 1; i <= 9; i++) table['Numpad' + i] = 88 + i;
-  return table;
-})();
+// KeyPositions and KeyBits come from key_bits.js, which the build writes from the
+// program's own headers.
 
-// What keyboard_web.h unpacks.
-const KeyBits = { Shift: 1 << 16, Ctrl: 1 << 17, Alt: 1 << 18, NumLock: 1 << 19, CapsLock: 1 << 20,
-  AltGraph: 1 << 21, Repeat: 1 << 22, Release: 1 << 23 };
-
+// The key's character goes in the packed event when it is plain ASCII; any other one
+// character rides as the event's text.
 function PackKey(e, release) {
   const position = KeyPositions[e.code];
   if (position === undefined) return -1;
   const c = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
   let packed = position | ((c >= 32 && c < 127 ? c : 0) << 8);
+  if (!release && !(c >= 32 && c < 127) && [...e.key].length === 1) packed |= KeyBits.Text;
   if (e.shiftKey) packed |= KeyBits.Shift;
   if (e.ctrlKey) packed |= KeyBits.Ctrl;
   if (e.altKey) packed |= KeyBits.Alt;
@@ -148,6 +130,8 @@ function PackKey(e, release) {
 const page = {
   console: new TextScreen($('console')),
   keys: [],
+  texts: [],          // the text of each queued key event with the Text bit, in order
+  takenText: '',
   wake: null,         // the program's wait for a key, while it waits
   running: true,
   screenOpen: false,
@@ -282,8 +266,19 @@ const page = {
     this.startAudio();
     // Only Alt's release matters: it ends a number typed on the keypad.
     if (release && e.code !== 'AltLeft' && e.code !== 'AltRight') return;
+    this.queueKey(packed, e.key);
+  },
+
+  queueKey(packed, text) {
     this.keys.push(packed);
+    if (packed & KeyBits.Text) this.texts.push(text);
     this.wakeUp();
+  },
+
+  // Text with no key (an input method's, a phone keyboard's): the program types it as
+  // its paste does (page.h, PageTakeText).
+  typeText(text) {
+    if (this.running && text) this.queueKey(KeyBits.Text, text);
   },
 
   waitForKeys(timeoutMs, wake) {
@@ -300,7 +295,14 @@ const page = {
   },
 
   takeKey() {
-    return this.keys.length ? this.keys.shift() : -1;
+    if (!this.keys.length) return -1;
+    const packed = this.keys.shift();
+    this.takenText = packed & KeyBits.Text ? this.texts.shift() : '';
+    return packed;
+  },
+
+  takeText() {
+    return this.takenText;
   },
 
   // Waiting for a key with none left to read: the key script (if any) has been typed.

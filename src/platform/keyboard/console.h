@@ -14,8 +14,5 @@ void ConsoleWriteLine(std::string_view text);
 // The bell: character 7 on the console, and a short beep in the window.
 void Beep();
 
-// Reads a line: echoed as typed, ended by Enter, CR LF written, at most 255
-// characters. At the end of input it gives the empty line.
-std::string ConsoleReadLine();
 // One key of such a line, kept to `room` characters: true for the Enter that ends it.
 bool EditLine(std::string& line, KeyPair key, std::size_t room);

@@ -1,13 +1,16 @@
 #include "platform/keyboard/keyboard.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_script.h"
-#include "platform/keyboard/keyboard_window.h"
 #include "platform/keyboard/terminal.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -16,9 +19,6 @@
 
 namespace {
 
-// How long a typed character waits for the desktop layout's text before it goes
-// as its US character.
-constexpr int TextWaitMs = 30;
 constexpr std::size_t MaxLine = 255;
 
 std::vector<ScriptItem> script;
@@ -28,7 +28,7 @@ void WaitUntilSignalled() {
   unsigned seen = SignalsSeen();
   if (!VideoIsWindow()) return WaitForSignal(seen);
   PresentScreen();
-  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1, WindowKeyEvent);
+  while (SignalsSeen() == seen && !TerminationSignal()) PumpHostKeys(-1);
 }
 
 // What the script does between its keys happens when the program gets there, that is,
@@ -53,8 +53,7 @@ void WaitForWindowKey() {
   PresentScreen();
   unsigned seen = SignalsSeen();
   while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
-    PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1, WindowKeyEvent);
-    AgeWindowText();
+    PumpHostKeys(-1);
   }
 }
 
@@ -81,7 +80,7 @@ void LoadKeyScript() {
   script = std::move(parsed.Items);
   next = 0;
   ResetKeyQueue();
-  ResetWindowKeys();
+  ResetHostKeys();
   ResetTerminalInput();
 }
 
@@ -111,27 +110,8 @@ KeyPair BiosReadKey() {
 }
 
 bool TakeBreakRequest() {
-  if (VideoIsWindow()) PumpWindowEvents(0, WindowKeyEvent);
+  if (VideoIsWindow()) PumpHostKeys(0);
   return ForgetBreak();
-}
-
-// As DOS reads a line: typed characters are echoed, Backspace takes the last one back,
-// Enter ends the line; what does not fit is neither kept nor shown.
-bool EditLine(std::string& line, KeyPair key, std::size_t room) {
-  if (key.Ascii == '\r') {
-    ConsoleWrite("\r\n");
-    return true;
-  }
-  if (key.Ascii == '\b') {
-    if (!line.empty()) {
-      line.pop_back();
-      ConsoleWrite("\b \b");
-    }
-  } else if (key.Ascii >= 32 && key.Ascii != 127 && line.size() < room) {
-    line += static_cast<char>(key.Ascii);
-    ConsoleWrite(line.substr(line.size() - 1));
-  }
-  return false;
 }
 
 std::string ConsoleReadLine() {
@@ -149,4 +129,11 @@ std::string ConsoleReadLine() {
     if (BreakRequested()) ActOnBreak();
     if (EditLine(line, key, MaxLine)) return line;
   }
+}
+
+void ActOnBreak() {
+  ResetKeyQueue();
+  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+  ConsoleWriteRaw("^C\r\n");
+  EndProgram(255);
 }
