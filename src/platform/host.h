@@ -57,3 +57,18 @@ bool PutClipboardText(const std::string& text);
 // The clipboard's text; empty when it holds none. Nothing at all when it holds something
 // that does not come over: the window library takes no text of about 1 MB or more.
 std::optional<std::string> ClipboardText();
+
+// The printer sink: LPT1, where a print's bytes go as PrinterDevice
+// (printer/printer.h) gathers them, a line at a time. printer/printer_sink.cpp (a
+// file appended to, or a pipe to a command for each print), printer/printer_web.cpp
+// (a file of the page's folder, stored whole at the print's end, and the print view).
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  // False when the bytes could not go out; the rest of the print is then not sent.
+  virtual bool Send(std::span<const std::uint8_t> bytes) = 0;
+  // Ends a print: false when it did not all reach the printer.
+  virtual bool EndPrint() = 0;
+};
+// Opens nothing yet: the sink opens its printer at the first bytes sent.
+std::unique_ptr<PrinterSink> OpenPrinterSink();
