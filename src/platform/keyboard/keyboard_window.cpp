@@ -9,7 +9,7 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_translator.h"
 #include "platform/utf8.h"
-#include "platform/video/video.h"
+#include "platform/video/video_window.h"
 
 namespace {
 

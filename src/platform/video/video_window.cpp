@@ -1,4 +1,6 @@
 // The window: the framebuffer shown at about 4:3, as a CRT showed every mode.
+#include "platform/video/video_window.h"
+
 #include <SDL.h>
 
 #include <algorithm>
