@@ -1,5 +1,6 @@
 #include "editor/keyboard.h"
 
+#include "platform/keyboard/key_queue.h"
 #include "state/program_state.h"
 
 KeyPair ReadKeyCodes() {

@@ -1,8 +1,11 @@
 #include "platform/keyboard/key_queue.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <deque>
 
-#include "platform/keyboard/console.h"
+#include "platform/runtime.h"
 #include "platform/signal_wake.h"
 
 namespace {
@@ -20,12 +23,6 @@ void TakeSignalledBreaks() {
 
 void QueueKey(KeyPair key) {
   typed.push_back(key);
-}
-
-void QueueTranslated(const Translated& keys) {
-  for (KeyPair key : keys.Pairs) QueueKey(key);
-  if (keys.Break) RaiseBreak();
-  if (keys.Bell) Beep();
 }
 
 void RaiseBreak() {
@@ -66,4 +63,11 @@ void ResetKeyQueue() {
 
 bool BreakRequested() {
   return breakRequested || InterruptsWaiting();
+}
+
+void ActOnBreak() {
+  ResetKeyQueue();
+  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
+  ConsoleWriteRaw("^C\r\n");
+  EndProgram(255);
 }

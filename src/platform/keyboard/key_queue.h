@@ -1,16 +1,18 @@
-// The keyboard buffer: the keys typed, and the break requests with their pairs (0, 0)
-// (whether one is pending is asked through the BIOS reads, keyboard.h).
+// The keyboard buffer: the keys typed, and the break request with its pairs (0, 0).
 #pragma once
 
 #include <optional>
 
-#include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
 
 void QueueKey(KeyPair key);
-// What the key translator made of a host's key or text: its pairs queued, its break
-// request raised, its bell rung.
-void QueueTranslated(const Translated& keys);
+
+// The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
+// {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.
+bool BreakRequested();
+// Acts on a pending break request: the waiting keys are discarded, "^C" and a line end
+// are written and the run ends with exit code 255 (graphics is not closed).
+[[noreturn]] void ActOnBreak();
 // Notes a break request and puts its pair (0, 0) in the buffer.
 void RaiseBreak();
 

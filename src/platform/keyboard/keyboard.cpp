@@ -1,8 +1,5 @@
 #include "platform/keyboard/keyboard.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -114,6 +111,25 @@ bool TakeBreakRequest() {
   return ForgetBreak();
 }
 
+// As DOS reads a line: typed characters are echoed, Backspace takes the last one back,
+// Enter ends the line; what does not fit is neither kept nor shown.
+bool EditLine(std::string& line, KeyPair key, std::size_t room) {
+  if (key.Ascii == '\r') {
+    ConsoleWrite("\r\n");
+    return true;
+  }
+  if (key.Ascii == '\b') {
+    if (!line.empty()) {
+      line.pop_back();
+      ConsoleWrite("\b \b");
+    }
+  } else if (key.Ascii >= 32 && key.Ascii != 127 && line.size() < room) {
+    line += static_cast<char>(key.Ascii);
+    ConsoleWrite(line.substr(line.size() - 1));
+  }
+  return false;
+}
+
 std::string ConsoleReadLine() {
   std::string line;
   for (;;) {
@@ -129,11 +145,4 @@ std::string ConsoleReadLine() {
     if (BreakRequested()) ActOnBreak();
     if (EditLine(line, key, MaxLine)) return line;
   }
-}
-
-void ActOnBreak() {
-  ResetKeyQueue();
-  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
-  ConsoleWriteRaw("^C\r\n");
-  EndProgram(255);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_translator.h"
+#include "platform/keyboard/translated_keys.h"
 #include "platform/page.h"
 #include "platform/utf8.h"
 

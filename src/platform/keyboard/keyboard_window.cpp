@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_translator.h"
+#include "platform/keyboard/translated_keys.h"
 #include "platform/utf8.h"
 #include "platform/video/video_window.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/terminal.h"
 
 bool TerminalInputEnded() {
