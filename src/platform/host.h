@@ -1,9 +1,12 @@
-// What a host gives the program: everything the desktop or the browser provides, and
-// nothing else, so that a new host is these declarations defined once more. Each
-// part names its two implementations: the desktop's (an SDL window, the terminal, a
-// file or a command for the printer) and the web's (the page, through page.h). The
-// build takes one set or the other (platform/CMakeLists.txt); all the rest of the
-// program is the same on both.
+// What a host gives the program: the parts that the desktop and the browser each
+// provide in a way of their own. Each part names its two implementations: the
+// desktop's (an SDL window, a sound device, a file or a command for the printer) and
+// the web's (the page, through page.h). The build takes one set or the other
+// (platform/CMakeLists.txt). Three more parts have a file a host behind a header of
+// their room, as they serve the rooms alone: the terminal of the text phase
+// (keyboard/terminal.h: terminal.cpp, terminal_web.cpp), the signals
+// (signal_wake.h: signal_wake.cpp, signal_wake_web.cpp) and the snapshot's PNG
+// (video/video.h: snapshot.cpp, snapshot_web.cpp).
 #pragma once
 
 #include <cstdint>
