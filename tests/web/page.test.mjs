@@ -180,7 +180,7 @@ describe('the page', { concurrency: 4 }, () => {
   // layout's character (DevTools' Input.dispatchKeyEvent, as a real keyboard sends them).
   const Russian = {
     П: ['KeyG', true], п: ['KeyG'], р: ['KeyH'], и: ['KeyB'], в: ['KeyD'], е: ['KeyT'], т: ['KeyN'],
-    м: ['KeyV'], ' ': ['Space'], '.': ['Slash'], ',': ['Slash', true], ';': ['Digit4', true],
+    м: ['KeyV'], у: ['KeyE'], ' ': ['Space'], '.': ['Slash'], ',': ['Slash', true], ';': ['Digit4', true],
     '"': ['Digit2', true], ä: ['KeyQ'],
   };
   async function TypeRussian(page, text) {
@@ -197,11 +197,14 @@ describe('the page', { concurrency: 4 }, () => {
   test('a Russian layout types the glyphs its keys show, and its punctuation its own', async () => {
     // The keys whose glyphs show П р и в е т м and the punctuation, as the native script
     // types them.
-    const native = await RunNative('n{Enter}{{pnvet, mnp; "t".{F7}nru.zy{Enter} ');
+    const native = await RunNative('n{Enter}{{pnvet, mnp; "t".{F7}npy.zy{Enter} ');
     const page = await OpenPage({ keys: 'n{Enter}' });
     await TypeRussian(page, 'Привет, мир; "т".');
-    await Press(page, 'F7', 'n', ...'ru.zy', 'Enter', ' ');
-    assert.deepEqual(await FolderFile(page, 'ru.zy'), await native.read('ru.zy'));
+    // At the name prompt the same keys arrive: р and у name the file py.
+    await Press(page, 'F7', 'n');
+    await TypeRussian(page, 'ру');
+    await Press(page, ...'.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'py.zy'), await native.read('py.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
     // A letter that no glyph shows types nothing and rings the bell once.
     await TypeRussian(page, 'ä');
