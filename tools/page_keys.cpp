@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   out << "// Made by the build from the program's key positions and the page's key bits.\n"
          "// What keyboard_web.cpp unpacks: the DOM's key positions, as the USB usage numbers\n"
          "// of the program's key table, and the bits of a packed key event.\n"
-         "const KeyPositions = {\n";
+         "export const KeyPositions = {\n";
   for (const auto& [code, position] : Codes)
     out << "  " << code << ": " << static_cast<int>(position) << ",\n";
   for (const Run& run : Runs)
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
           << static_cast<int>(run.Position) + i << ",\n";
   for (int i = 0; i < 12; ++i)
     out << "  F" << i + 1 << ": " << static_cast<int>(P::F1) + i << ",\n";
-  out << "};\nconst KeyBits = {\n";
+  out << "};\nexport const KeyBits = {\n";
   for (const auto& [name, bit] : Bits) out << "  " << name << ": " << bit << ",\n";
   out << "};\n";
   out.close();

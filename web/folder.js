@@ -1,0 +1,208 @@
+// The program's current directory: a folder kept in the browser's storage (IndexedDB),
+// and the panel that lists it, takes files added or dropped, downloads and deletes them.
+// FS, IDBFS and the run dependencies are the program's runtime (zylk3.js).
+import { Download } from './download.js';
+
+const $ = (id) => document.getElementById(id);
+
+// The program's own reading and writing of documents as text (web/page_text.cpp, the
+// code of zylk3tool to-text and from-text): `call` with the bytes and the file's name.
+function AskProgram(call, bytes, name) {
+  const input = _malloc(bytes.length + 1), nameSize = lengthBytesUTF8(name) + 1, named = _malloc(nameSize);
+  HEAPU8.set(bytes, input);
+  stringToUTF8(name, named, nameSize);
+  const ok = call(input, bytes.length, named) === 1;
+  _free(input);
+  _free(named);
+  const answer = HEAPU8.slice(_PageTextAnswer(), _PageTextAnswer() + _PageTextAnswerSize());
+  return { ok, answer, note: UTF8ToString(_PageTextNote()) };
+}
+
+// The name with its extension changed, as zylk3tool names its outputs.
+const Renamed = (name, extension) => name.replace(/(\.[^.]*)?$/, extension);
+
+export class Folder {
+  read = false; // the folder is read in from the browser's storage
+
+  constructor(path) {
+    this.path = path;
+    $('file-input').onchange = (e) => this.addFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
+    document.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      document.body.classList.remove('dropping');
+      this.addFiles(Array.from(e.dataTransfer.files));
+    });
+  }
+
+  // One run at a time on the folder: a second page of this site in the same browser
+  // waits for the first, which would otherwise store its own copy of the folder over the
+  // saves of the other. (Without a secure page the browser has no locks, and nothing waits.)
+  lock() {
+    if (!navigator.locks) return;
+    addRunDependency('folder lock');
+    const granted = () => {
+      $('waiting').hidden = true;
+      removeRunDependency('folder lock');
+      return new Promise(() => {}); // held as long as the page lives
+    };
+    navigator.locks.request('zylk3 folder', { ifAvailable: true }, (lock) => {
+      if (lock) return granted();
+      $('waiting').hidden = false;
+      navigator.locks.request('zylk3 folder', granted);
+    });
+  }
+
+  // The browser's storage is opened while the program is compiled.
+  open() {
+    IDBFS.getDB(this.path, () => {});
+  }
+
+  // Once the program's memory is there: the folder, read in before the program starts.
+  mount() {
+    FS.mkdir(this.path);
+    FS.mount(IDBFS, {}, this.path);
+    FS.chdir(this.path);
+    addRunDependency('folder');
+    FS.syncfs(true, (error) => {
+      this.read = true;
+      if (error) $('file-note').hidden = false;
+      this.refreshFiles();
+      removeRunDependency('folder');
+    });
+  }
+
+  // The folder's files by name, each looked at once: no folders, no hidden files.
+  files() {
+    return FS.readdir(this.path).filter((name) => !name.startsWith('.')).sort()
+      .map((name) => ({ name, stat: FS.stat(this.path + '/' + name) }))
+      .filter(({ stat }) => FS.isFile(stat.mode));
+  }
+
+  // Looked at on each wait for a key: the program's saves show as they are made.
+  refreshFiles() {
+    const list = this.files().map(({ name, stat }) => ({ name, size: stat.size, time: +stat.mtime }));
+    const key = JSON.stringify(list);
+    if (key === this.shownFiles) return;
+    this.shownFiles = key;
+    const items = list.map(({ name, size }) => {
+      const item = document.createElement('li');
+      const label = document.createElement('span');
+      label.className = 'name';
+      label.textContent = name;
+      const bytes = document.createElement('span');
+      bytes.className = 'size';
+      bytes.textContent = size + ' B';
+      const get = document.createElement('button');
+      get.type = 'button';
+      get.textContent = '\u2193';
+      get.title = 'Download ' + name;
+      get.onclick = () => this.download(name);
+      const drop = document.createElement('button');
+      drop.type = 'button';
+      drop.textContent = '\u00d7';
+      drop.title = 'Delete ' + name;
+      drop.onclick = () => this.deleteFile(name);
+      item.append(label, bytes, get, drop);
+      if (this.startsAsDocument(name)) item.insertBefore(this.textButton(name), drop);
+      return item;
+    });
+    $('file-list').replaceChildren(...items);
+  }
+
+  // A document (its first line the program's mark) downloads as text too.
+  startsAsDocument(name) {
+    const stream = FS.open(this.path + '/' + name, 'r');
+    const head = new Uint8Array(5);
+    const read = FS.read(stream, head, 0, head.length, 0);
+    FS.close(stream);
+    return read === 5 && String.fromCharCode(...head) === 'ZYLK3';
+  }
+
+  textButton(name) {
+    const text = document.createElement('button');
+    text.type = 'button';
+    text.textContent = 'txt';
+    text.title = `Download ${name} as text`;
+    text.onclick = () => this.downloadText(name);
+    return text;
+  }
+
+  // What the panel has to say about the files added or downloaded.
+  say(lines, refused) {
+    $('file-message').textContent = lines.filter((line) => line).join('\n');
+    $('file-message').className = refused ? 'note' : 'hint';
+  }
+
+  downloadText(name) {
+    const { ok, answer } = AskProgram(_PageTextOfDocument, FS.readFile(this.path + '/' + name), name);
+    if (ok) Download(new Blob([answer], { type: 'text/plain;charset=utf-8' }), Renamed(name, '.txt'));
+    this.say([ok ? '' : new TextDecoder().decode(answer)], !ok);
+    $('monitor').focus();
+  }
+
+  // The panel says so when the browser's storage refuses the folder: what it shows
+  // then lasts only until the page is left.
+  async storeFolder() {
+    const stored = await new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
+    $('file-note').hidden = stored;
+    return stored;
+  }
+
+  // A file of the folder is replaced, or deleted, only when the user says so.
+  async addFiles(files) {
+    // Until the folder is read from the browser's storage there is nothing to add to.
+    if (!this.read) return;
+    const names = this.files().map((file) => file.name);
+    const before = new Map(); // each file added: what the folder held under its name
+    const said = [];
+    let refused = false;
+    for (const file of files) {
+      // A name of this folder: no folders, no hidden files.
+      let name = file.name.replace(/^.*[\\/]/, '');
+      if (!name || name.startsWith('.')) continue;
+      let bytes = new Uint8Array(await file.arrayBuffer()), added = [];
+      // A text becomes the document that from-text makes of it, or is refused.
+      if (/\.txt$/i.test(name)) {
+        const { ok, answer, note } = AskProgram(_PageDocumentOfText, bytes, name);
+        if (!ok) {
+          said.push(new TextDecoder().decode(answer));
+          refused = true;
+          continue;
+        }
+        name = Renamed(name, '.zy');
+        bytes = answer;
+        added = [`${file.name} is added as the document ${name}.`, note];
+      }
+      if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
+      const path = this.path + '/' + name;
+      if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
+      FS.writeFile(path, bytes);
+      said.push(...added);
+    }
+    this.say(said, refused);
+    // Files the storage did not take are not kept: the folder is again as it is stored.
+    if (!(await this.storeFolder())) {
+      for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
+    }
+    this.refreshFiles();
+    $('monitor').focus();
+  }
+
+  download(name) {
+    Download(new Blob([FS.readFile(this.path + '/' + name)], { type: 'application/octet-stream' }), name);
+    $('monitor').focus();
+  }
+
+  async deleteFile(name) {
+    if (!confirm(`Delete ${name} from the folder?`)) return $('monitor').focus();
+    FS.unlink(this.path + '/' + name);
+    await this.storeFolder();
+    this.refreshFiles();
+    $('monitor').focus();
+  }
+}

@@ -1,0 +1,237 @@
+// The monitor: the DOS text screen of the start-up questions, which gives way to the
+// canvas when graphics starts, and full screen.
+const $ = (id) => document.getElementById(id);
+
+// The DOS text screen: 80 columns by 25 rows, written a byte at a time.
+class TextScreen {
+  constructor(element) {
+    this.element = element;
+    this.clear();
+  }
+
+  clear() {
+    this.rows = Array.from({ length: 25 }, () => []);
+    this.row = 0;
+    this.column = 0;
+    this.show();
+  }
+
+  write(byte) {
+    if (byte === 13) this.column = 0;
+    else if (byte === 10) this.lineFeed();
+    else if (byte === 8) this.column = Math.max(0, this.column - 1);
+    else if (byte !== 7) {
+      if (this.column >= 80) {
+        this.column = 0;
+        this.lineFeed();
+      }
+      this.rows[this.row][this.column++] = String.fromCharCode(byte);
+    }
+    this.showSoon();
+  }
+
+  lineFeed() {
+    if (++this.row < 25) return;
+    this.rows.shift();
+    this.rows.push([]);
+    this.row = 24;
+  }
+
+  showSoon() {
+    if (this.pending) return;
+    this.pending = true;
+    queueMicrotask(() => this.show());
+  }
+
+  show() {
+    this.pending = false;
+    const text = this.rows.map((r) => Array.from(r, (c) => c || ' ').join(''));
+    const line = text[this.row].padEnd(this.column + 1);
+    text[this.row] = line.slice(0, this.column);
+    const after = line.slice(this.column + 1);
+    this.element.textContent = '';
+    this.element.append(text.slice(0, this.row + 1).join('\n'));
+    const cursor = document.createElement('span');
+    cursor.className = 'cursor';
+    cursor.textContent = '_';
+    this.element.append(cursor, after + '\n' + text.slice(this.row + 1).join('\n'));
+    this.blink(cursor);
+  }
+
+  // The cursor blinks twice a second, as the DOS one does, for five seconds after the
+  // screen last changed, and then stays: each blink is a repaint, and a page that waits
+  // for the user should cost nothing.
+  blink(cursor) {
+    this.stopBlinking();
+    let toggles = 10;
+    const toggle = () => {
+      cursor.style.visibility = cursor.style.visibility ? '' : 'hidden';
+      if (--toggles > 0) this.blinking = setTimeout(toggle, 500);
+    };
+    this.blinking = setTimeout(toggle, 500);
+  }
+
+  stopBlinking() {
+    clearTimeout(this.blinking);
+  }
+}
+
+export class Monitor {
+  screenOpen = false;
+  pixelsPut = 0;     // how many screen pixels the program has sent to the canvas
+  changed = null;    // the screen's rectangles the next frame draws again, null for all
+  output = '';       // all the program wrote on the console
+  graphicsText = ''; // what it wrote on the console while the canvas was shown
+
+  // `bell` rings the text screen's BEL; in graphics mode the program sounds it itself.
+  constructor(bell) {
+    this.bell = bell;
+    this.console = new TextScreen($('console'));
+    window.addEventListener('resize', () => this.screenOpen && this.drawSoon(null));
+    document.addEventListener('fullscreenchange', () => {
+      if (!document.fullscreenElement && navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+      this.drawSoon(null);
+    });
+    // Keys are the screen's: a button clicked hands them back to it.
+    $('fullscreen').onclick = () => {
+      $('monitor').focus();
+      this.toggleFullscreen();
+    };
+    $('monitor').focus();
+  }
+
+  // A byte of the program's standard output, which is the text screen.
+  write(byte) {
+    this.output += String.fromCharCode(byte);
+    if (!$('display').hidden && byte !== 7) this.graphicsText += String.fromCharCode(byte);
+    if (byte === 7 && !this.screenOpen) this.bell();
+    this.console.write(byte);
+  }
+
+  open(width, height) {
+    const screen = $('screen');
+    screen.width = width;
+    screen.height = height;
+    this.screenContext = screen.getContext('2d', { willReadFrequently: true });
+    // The screen's pixels, kept here: a changed rectangle is copied in and put from it,
+    // so an update makes no garbage.
+    this.pixels = new ImageData(width, height);
+    this.pixelWords = new Uint32Array(this.pixels.data.buffer);
+    this.screenOpen = true;
+    // As a DOS text screen gives way to graphics mode.
+    this.console.stopBlinking();
+    $('console').hidden = true;
+    $('display').hidden = false;
+    this.drawSoon(null);
+  }
+
+  // The rectangle's pixels are words[from...], in rows of w.
+  putPixels(words, from, x, y, w, h) {
+    this.pixelsPut += w * h;
+    const to = this.pixelWords, width = this.pixels.width;
+    for (let row = 0; row < h; row++) {
+      const start = (y + row) * width + x, source = from + row * w;
+      for (let column = 0; column < w; column++) to[start + column] = words[source + column];
+    }
+    this.screenContext.putImageData(this.pixels, 0, 0, x, y, w, h);
+    this.drawSoon({ x, y, w, h });
+  }
+
+  // Graphics off: the text screen comes back when the program ends of its own accord
+  // (after graphics there is only the end); the platform's own shutdown takes the
+  // window away too, but ended by a break or an error stop the last screen stays.
+  close() {
+    this.screenOpen = false;
+  }
+
+  showTextScreen() {
+    $('display').hidden = true;
+    $('console').hidden = false;
+    this.console.clear();
+    this.graphicsText = '';
+  }
+
+  // The next frame draws the screen's rectangles changed until then; null is all of it
+  // (a new screen, a new size).
+  drawSoon(area) {
+    if (area === null) this.changed = null;
+    else if (this.changed) this.changed.push(area);
+    if (this.drawing) return;
+    this.drawing = true;
+    requestAnimationFrame(() => {
+      this.drawing = false;
+      const areas = this.changed;
+      this.changed = [];
+      this.draw(areas);
+    });
+  }
+
+  // Whole-number scaling first (sharp), then smoothly for what remains, into a 4:3
+  // picture as large as the monitor allows; each row of dots stays the same height.
+  // Only the picture's pixels that `areas` of the screen reach are drawn again (all of
+  // them for null): the whole picture is drawn through a clip of those, so each pixel
+  // comes out as a drawing of the whole would make it.
+  draw(areas) {
+    const screen = $('screen'), display = $('display');
+    const monitor = $('monitor').getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const cssWidth = Math.max(1, Math.floor(Math.min(monitor.width, (monitor.height * 4) / 3)));
+    const cssHeight = Math.max(1, Math.floor((cssWidth * 3) / 4));
+    const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
+    if (display.width !== width || display.height !== height) {
+      display.width = width;
+      display.height = height;
+      display.style.width = cssWidth + 'px';
+      display.style.height = cssHeight + 'px';
+      areas = null;
+    }
+    const kx = Math.max(1, Math.floor(width / screen.width));
+    const ky = Math.max(1, Math.floor(height / screen.height));
+    const scaled = this.scaled || (this.scaled = document.createElement('canvas'));
+    if (scaled.width !== screen.width * kx || scaled.height !== screen.height * ky) {
+      scaled.width = screen.width * kx;
+      scaled.height = screen.height * ky;
+      areas = null;
+    }
+    // Smoothing reaches a pixel or two past a rectangle's edges.
+    const clip = (c, sx, sy) => {
+      if (!areas) return;
+      const margin = Math.ceil(Math.max(sx, sy)) + 1;
+      c.beginPath();
+      for (const a of areas) {
+        const x = Math.floor(a.x * sx) - margin, y = Math.floor(a.y * sy) - margin;
+        c.rect(x, y, Math.ceil((a.x + a.w) * sx) + margin - x, Math.ceil((a.y + a.h) * sy) + margin - y);
+      }
+      c.clip();
+    };
+    const s = scaled.getContext('2d');
+    s.save();
+    clip(s, kx, ky);
+    s.imageSmoothingEnabled = false;
+    s.drawImage(screen, 0, 0, scaled.width, scaled.height);
+    s.restore();
+    const d = display.getContext('2d');
+    d.save();
+    clip(d, width / screen.width, height / screen.height);
+    d.imageSmoothingEnabled = true;
+    d.imageSmoothingQuality = 'high';
+    d.drawImage(scaled, 0, 0, width, height);
+    d.restore();
+  }
+
+  async screenPicture() {
+    if (!this.screenContext) return null;
+    const blob = await new Promise((resolve) => $('screen').toBlob(resolve, 'image/png'));
+    return blob ? new Uint8Array(await blob.arrayBuffer()) : null;
+  }
+
+  async toggleFullscreen() {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen();
+      return;
+    }
+    await $('monitor').requestFullscreen().catch(() => {});
+    // In full screen Esc and the browser's other keys can be the editor's.
+    if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});
+  }
+}
