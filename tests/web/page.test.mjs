@@ -253,6 +253,53 @@ describe('the page', { concurrency: 4 }, () => {
     assert.ok(await page.isHidden('#display'));
   });
 
+  // A phone held upright, and a desktop page zoomed to 200%.
+  const devices = [
+    { name: 'a phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { name: 'a page at 200%', viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
+  ];
+  for (const { name, ...device } of devices) {
+    test(`on ${name} the question is wholly in view, the screen at 4:3 across the width, nothing sideways`, async () => {
+      const page = await OpenPage({}, await browser.newContext(device));
+      // The question's own characters, inside the text screen, the monitor and the window.
+      const question = await page.evaluate(() => {
+        const screen = document.getElementById('console');
+        const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+        let node;
+        while ((node = walker.nextNode()) && !node.data.includes('(Y/N) [N] ?'));
+        if (!node) return null;
+        const range = document.createRange();
+        const at = node.data.indexOf('(Y/N) [N] ?');
+        range.setStart(node, at);
+        range.setEnd(node, at + '(Y/N) [N] ?'.length);
+        const box = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+        return { text: box(range.getBoundingClientRect()), screen: box(screen.getBoundingClientRect()),
+          monitor: box(document.getElementById('monitor').getBoundingClientRect()),
+          sideways: document.documentElement.scrollWidth - innerWidth, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(question, 'the question is on the text screen');
+      const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+      const view = { left: 0, top: 0, right: question.width, bottom: question.height };
+      for (const [what, box] of [['text screen', question.screen], ['monitor', question.monitor], ['window', view]]) {
+        assert.ok(inside(question.text, box), `the question ${JSON.stringify(question.text)} is inside the ${what} ${JSON.stringify(box)}`);
+      }
+      assert.equal(question.sideways, 0, 'nothing scrolls sideways');
+
+      await Press(page, 'n', 'Enter');
+      const shown = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return { display: box('display'), side: box('side'), sideways: document.documentElement.scrollWidth - innerWidth };
+      });
+      const { display, side } = shown;
+      assert.ok(Math.abs(display.width * 3 - display.height * 4) <= 4, `the screen is 4:3 (${display.width} by ${display.height})`);
+      assert.ok(inside(display, view), `the screen ${JSON.stringify(display)} is in the window`);
+      // As wide as the window, or as tall where the window is the shorter.
+      assert.ok(display.width >= view.right - 1 || display.height >= view.bottom - 1, 'the screen fills the window one way');
+      assert.ok(side.top >= display.bottom - 0.5, 'the file panel is below the screen');
+      assert.equal(shown.sideways, 0, 'nothing scrolls sideways');
+    });
+  }
+
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
     const page = await OpenPage({ lines: '32', keys: '{Enter}' });
