@@ -10,7 +10,6 @@
 #include "output/printing.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_save.h"
-#include "platform/graphics/graphics.h"
 #include "state/program_state.h"
 
 namespace {
@@ -84,7 +83,7 @@ void RetrieveNamedDocument(const std::string& name) {
 
 void SaveDocument() {
   OpenPrompt();
-  OutText("   Save as printer code (Y/N) ? _");
+  WritePrompt("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
   std::span lines(&State.TextLines[1], State.LineCount);
@@ -105,12 +104,12 @@ void SaveDocument() {
 
 void RetrieveDocument() {
   OpenPrompt();
-  OutText("   Enter path & file name: ");
+  WritePrompt("   Enter path & file name: ");
   RetrieveNamedDocument(InputLine());
 }
 
 void RetrieveDocument(const std::string& name) {
   OpenPrompt();
-  OutText("   Enter path & file name: " + name);
+  WritePrompt("   Enter path & file name: " + name);
   RetrieveNamedDocument(name);
 }

@@ -48,6 +48,12 @@ async function RunNative(keys, { adapter = 'vga', files = {}, links = {}, ends =
     screen: await readFile(join(dir, 'screen.png')), bells: stdout.split('\x07').length - 1 };
 }
 
+// A document as the Unicode text that the native zylk3tool to-text writes.
+function ToText(path) {
+  return new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
+    ['to-text', path, '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
+}
+
 // A page of its own (its own storage), with the address's settings; ready when the
 // program waits for a key that nobody has typed yet.
 async function OpenPage(settings = {}, context) {
@@ -190,8 +196,7 @@ describe('the page', { concurrency: 4 }, () => {
 
   test('F12 and Shift+F12 go through the browser\'s clipboard, as the text of to-text', async () => {
     const made = await RunNative('n{Enter}Da{F7}nda.zy{Enter} ');
-    const text = await new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
-      ['to-text', made.path('da.zy'), '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
+    const text = await ToText(made.path('da.zy'));
     const typed = await RunNative('n{Enter}Da{Enter}');
     const context = await browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
@@ -203,6 +208,37 @@ describe('the page', { concurrency: 4 }, () => {
     await pasting.evaluate((t) => navigator.clipboard.writeText(t), text);
     await Press(pasting, 'Shift+F12');
     assert.equal(await PixelsDiffering(pasting, typed.screen), 0);
+  });
+
+  test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
+    const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
+    const text = await ToText(made.path('made.zy'));
+    const [first, second] = text.split('\n');
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    const tree = () => page.locator('body').ariaSnapshot();
+    const prompt = async () => (await page.getByRole('status').textContent());
+    await Press(page, ...'Privet, mir', 'Enter', ...'abc');
+    assert.ok((await tree()).includes(`Line 2, column 4: ${second}`), await tree());
+    // The whole document follows once the browser is idle.
+    await page.waitForFunction((t) => document.getElementById('reader-document').textContent === t, text);
+    assert.equal(await page.getByRole('region', { name: 'The document as text' }).textContent(), text);
+    await Press(page, 'ArrowUp');
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
+    assert.equal(await prompt(), '');
+
+    // Each prompt as the prompt row shows it, the name as it is typed; gone once closed.
+    await Press(page, 'F7');
+    assert.equal(await prompt(), 'Save as printer code (Y/N) ? _');
+    await Press(page, 'n', ...'a11y.zx', 'Backspace', 'y');
+    assert.equal(await prompt(), 'Enter path & file name: a11y.zy');
+    await Press(page, 'Enter');
+    assert.match(await tree(), /status: Saved a11y\.zy \.\. Press any key/);
+    await Press(page, ' ', 'F8', ...'gone.zy', 'Enter');
+    assert.match(await prompt(), /^Cannot find gone\.zy \.\.\. Press any key$/);
+    await Press(page, ' ');
+    assert.equal(await prompt(), '');
+    // The line and its place under the prompts stayed the cursor's.
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
   });
 
   test('leaving the page asks first only while the document holds text', async () => {
