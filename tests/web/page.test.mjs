@@ -133,8 +133,10 @@ async function FolderFile(page, name) {
 // Files chosen with "Add files", and a file deleted with its button: each done once the
 // keys are handed back to the screen.
 async function AddFiles(page, files) {
-  await page.focus('#fullscreen');
-  await page.setInputFiles('#file-input', files);
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByText('Add files').click();
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'monitor');
+  await (await chooser).setFiles(files);
   await page.waitForFunction(() => document.activeElement.id === 'monitor');
 }
 
