@@ -13,11 +13,11 @@
 
 #include "editor/keyboard.h"
 #include "fuzz_directory.h"
+#include "main_screen.h"
 #include "page_check.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
-#include "screen_fixture.h"
 
 namespace {
 
@@ -31,25 +31,6 @@ void CheckPage() {
     std::fprintf(stderr, "%s\n", wrong.c_str());
     std::abort();
   }
-}
-
-// The main screen as start-up leaves it, drawn once for each page length and put back
-// before each input.
-struct StartedScreen {
-  std::uint16_t PageLines = 0;
-  GraphicsState Graphics;
-  Framebuffer Pixels;
-};
-
-void RestoreMainScreen(const ScreenSettings& s) {
-  static StartedScreen started;
-  if (started.PageLines != s.PageLines) {
-    StartMainScreen(s, TestFont());
-    started = {s.PageLines, Graph(), Screen()};
-  }
-  Graph() = started.Graphics;
-  Screen() = started.Pixels;
-  State.PendingScanCode = 0;
 }
 
 // The keys as raw pairs, {scan:ascii}. The environment holds this buffer itself:

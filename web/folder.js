@@ -110,14 +110,20 @@ export class Folder {
     // Until the folder is read from the browser's storage there is nothing to add to.
     if (!this.read) return;
     const names = this.files().map((file) => file.name);
+    const before = new Map(); // each file added: what the folder held under its name
     for (const file of files) {
       // A name of this folder: no folders, no hidden files.
       const name = file.name.replace(/^.*[\\/]/, '');
       if (!name || name.startsWith('.')) continue;
       if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
-      FS.writeFile(this.path + '/' + name, new Uint8Array(await file.arrayBuffer()));
+      const path = this.path + '/' + name;
+      if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
+      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
     }
-    await this.storeFolder();
+    // Files the storage did not take are not kept: the folder is again as it is stored.
+    if (!(await this.storeFolder())) {
+      for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
+    }
     this.refreshFiles();
     $('monitor').focus();
   }

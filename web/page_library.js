@@ -71,9 +71,47 @@ mergeInto(LibraryManager.library, {
     Module.page.runEnded(code);
   },
 
+  // A store that the browser refuses as it commits (over the origin's quota, the
+  // profile's disk full) only aborts its IndexedDB transaction, which IDBFS hears
+  // nothing of: it would wait for good. Every store of the folder now ends, as a failure,
+  // at the abort of a transaction it made, or after a bound.
+  $BoundedStores__deps: ['$IDBFS'],
+  $BoundedStores__postset: 'BoundedStores();',
+  $BoundedStores: function () {
+    var store = IDBFS.syncfs, getDB = IDBFS.getDB, ending = null;
+    IDBFS.getDB = function (name, callback) {
+      getDB(name, function (error, db) {
+        if (db && !db.abortsHeard) {
+          var transaction = db.transaction.bind(db);
+          db.transaction = function (stores, mode) {
+            var made = transaction(stores, mode), end = ending;
+            if (end) made.addEventListener('abort', function () { end(made.error || new Error('aborted')); });
+            return made;
+          };
+          db.abortsHeard = true;
+        }
+        callback(error, db);
+      });
+    };
+    IDBFS.syncfs = function (mount, populate, callback) {
+      var ended = false, timer;
+      var end = function (error) {
+        if (ended) return;
+        ended = true;
+        clearTimeout(timer);
+        if (ending === end) ending = null;
+        callback(error);
+      };
+      timer = setTimeout(function () { end(new Error('the storage did not answer')); }, 30000);
+      ending = end;
+      store(mount, populate, end);
+    };
+  },
+
   // fsync stores the file's folder in the browser's storage, and says so only when it
-  // got there: emscripten's own passes a failure on as success.
-  fd_sync__deps: ['$FS'],
+  // got there: emscripten's own passes a failure on as success. A file outside the
+  // stored folder never gets there: EROFS, which the save takes as a name it cannot use.
+  fd_sync__deps: ['$FS', '$BoundedStores'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream;
@@ -83,7 +121,7 @@ mergeInto(LibraryManager.library, {
       return e.errno;
     }
     var mount = stream.node.mount;
-    if (!mount.type.syncfs) return 0;
+    if (!mount.type.syncfs) return {{{ cDefine('EROFS') }}};
     return Asyncify.handleSleep(function (wakeUp) {
       mount.type.syncfs(mount, false, function (error) {
         wakeUp(error ? {{{ cDefine('EIO') }}} : 0);

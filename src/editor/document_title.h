@@ -9,5 +9,7 @@ std::string DocumentTitle();
 
 // After a retrieve or a save in the document format: the document is that file's.
 void NameDocument(const std::string& name);
+// The same for the file of a host path (the command line's document).
+void NameHostDocument(const std::string& path);
 // After anything that changed the document.
 void NoteDocumentChanged();

@@ -6,6 +6,7 @@
 
 void SaveDocument();
 void RetrieveDocument();
-// F8 with the name given rather than typed (the command line's document): the same
-// checks, and the same messages on the prompt row.
-void RetrieveDocument(const std::string& name);
+// F8 with a host path given rather than a name typed (the command line's document,
+// opened as the shell named it): the same checks, and the same messages on the prompt
+// row. F7 under that same name saves back to that file.
+void RetrieveDocument(const std::string& path);

@@ -41,7 +41,10 @@ void TakeByte(DocumentReading& r, std::uint8_t b) {
     r.Magic += static_cast<char>(b);
     return;
   }
-  if (r.Current.Length == LineWidth) return;  // the rest of a long line is skipped
+  if (r.Current.Length == LineWidth) {  // the rest of a long line is skipped
+    r.Unread = true;
+    return;
+  }
   // Only glyph codes + 32 stand for characters; anything else is not a document.
   if (b < 33 || b > 128) {
     Fail(r, DocumentFault::NotDocument, r.Column);
@@ -65,10 +68,17 @@ std::vector<std::uint8_t> EncodeDocument(std::span<const LineString> lines) {
 
 void ReadDocumentBytes(DocumentReading& r, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
-    if (r.Ended) return;
+    if (r.Ended) {
+      if (r.Fault != DocumentFault::None) return;
+      // Past the Ctrl-Z, line ends and more Ctrl-Zs are a DOS editor's last bytes; any
+      // other is data that the document does not hold.
+      if (b == 13 || b == 10 || b == 26) continue;
+      r.Unread = true;
+      return;
+    }
     if (b == 26) {
       r.Ended = true;
-      return;
+      continue;  // a byte after it is one the document does not hold
     }
     if (r.AfterCR) {
       r.AfterCR = false;

@@ -29,9 +29,13 @@ struct DocumentReading {
   // The reader's place.
   std::string Magic;  // the first line, while it can still be the magic
   bool InMagic = true;
-  bool LineOpen = false;   // bytes of a line have come since its start
-  bool AfterCR = false;    // an LF now still belongs to the line end
-  bool Ended = false;      // a Ctrl-Z was met, or the reading stopped at a fault
+  bool LineOpen = false;  // bytes of a line have come since its start
+  bool AfterCR = false;   // an LF now still belongs to the line end
+  bool Ended = false;     // a Ctrl-Z was met, or the reading stopped at a fault
+  // Bytes of the file that the document does not hold: past column 49, or data after
+  // the Ctrl-Z (more than line ends); a reader of a file reads on past the Ctrl-Z until
+  // it knows.
+  bool Unread = false;
   std::size_t Column = 0;  // bytes of the current line so far
   LineString Current;      // the current line, as file bytes
 };

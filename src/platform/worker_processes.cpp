@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr std::size_t NoPiece = SIZE_MAX;
+
+// The workers running, for StopWorkers; a worker's own copy is emptied.
+constexpr unsigned MostWorkers = 1024;
+std::atomic<pid_t> Running[MostWorkers];
 
 // What the workers share: the next piece to take, and each worker's run of pieces.
 // A worker takes its pieces a run at a time, so that workers are at places apart in
@@ -86,6 +91,7 @@ void RunInWorkers(std::size_t count, unsigned workers,
   if (count == 0) return;
   if (workers < 1) workers = 1;
   if (workers > count) workers = static_cast<unsigned>(count);
+  workers = std::min(workers, MostWorkers);
   std::size_t size = sizeof(Shared) + workers * sizeof(Slot);
   // Runs short enough that every worker has several, and a slow one holds up little.
   std::size_t run = std::clamp<std::size_t>(count / (workers * 8), 1, 32);
@@ -109,6 +115,7 @@ void RunInWorkers(std::size_t count, unsigned workers,
     std::fflush(nullptr);  // nothing buffered is written twice
     pid_t pid = ::fork();
     if (pid == 0) {
+      for (std::atomic<pid_t>& other : Running) other = 0;
       ::close(fds[0]);
       for (const Worker& other : pool)
         if (other.Fd >= 0) ::close(other.Fd);
@@ -120,6 +127,7 @@ void RunInWorkers(std::size_t count, unsigned workers,
       return false;
     }
     pool[slot] = {pid, fds[0], {}};
+    Running[slot] = pid;
     return true;
   };
   std::map<std::size_t, WorkResult> waiting;  // finished, not yet handed to `done`
@@ -171,21 +179,31 @@ void RunInWorkers(std::size_t count, unsigned workers,
       worker.Fd = -1;
       int status = 0;
       ::waitpid(worker.Pid, &status, 0);
+      Running[at[k]] = 0;
       --running;
       Slot& slot = slots[at[k]];
       std::size_t lost = slot.At.exchange(NoPiece);
       if (lost != NoPiece) {
         std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                               : "exit code " + std::to_string(WEXITSTATUS(status));
-        finish(lost, {1, "", "the worker doing it ended by " + how + "\n"});
+        finish(lost, {1, "", "the worker doing it ended by " + how + "\n", true});
       }
       if ((slot.Next < slot.End || shared->Next.load() < count) && start(at[k])) ++running;
     }
   }
   // Pieces that no worker could be started for.
   for (std::size_t i = 0; i < count; ++i)
-    if (i >= handed && !waiting.count(i)) finish(i, {1, "", "no worker could be started\n"});
+    if (i >= handed && !waiting.count(i)) finish(i, {1, "", "no worker could be started\n", true});
   ::munmap(mapping, size);
+}
+
+void StopWorkers(int signal) {
+  for (std::atomic<pid_t>& worker : Running)
+    if (pid_t pid = worker.exchange(0); pid > 0) {
+      ::kill(pid, signal);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
 }
 
 unsigned ProcessorCount() {

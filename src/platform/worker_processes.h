@@ -12,6 +12,7 @@
 struct WorkResult {
   int Code = 0;
   std::string Out, Err;
+  bool Lost = false;  // the worker doing it ended first; Err says how
 };
 
 // Runs work(i) for every i below `count` on up to `workers` processes, each taking the
@@ -22,6 +23,10 @@ void RunInWorkers(std::size_t count, unsigned workers,
                   const std::function<WorkResult(std::size_t)>& work,
                   const std::function<void(std::size_t, const WorkResult&)>& done,
                   const std::function<void(std::size_t)>& finished);
+
+// Ends the workers of a RunInWorkers that is under way with the signal, and waits
+// until they have ended: for a run told to end. Safe in a signal handler.
+void StopWorkers(int signal);
 
 // The processors this process may run on.
 unsigned ProcessorCount();

@@ -83,6 +83,9 @@ struct ProgramState {
   // or saved to, and whether it changed since.
   std::string DocumentName;
   bool DocumentChanged = false;
+  // The document's file as the shell named it, while the document is the one the
+  // command line opened: a host path, which the DOS view would read otherwise.
+  std::string DocumentHostPath;
 
   // The cursor's place while a prompt holds the prompt row (the edit loop's).
   std::uint16_t SavedRow = 0, SavedColumn = 0;

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "e2e/run_program.h"
+#include "editor_fixture.h"
+#include "prompt_check.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A headless CGA run in `dir`, where the program finds its font along PATH; scripts
 // picture the screen with {Snapshot:FILE}.
@@ -98,6 +103,41 @@ TEST(CommandLine, StartsOnTheDocumentNamed) {
               0);
     EXPECT_TRUE(SamePicture(dir + "/started.png", dir + "/typed.png"));
   }
+}
+
+// The shell gives a host path: the document is that file, read as it is named (not as
+// a DOS name, where c: is a drive and \ a directory), and F7 under the same name
+// saves back to it.
+TEST(CommandLine, TheDocumentIsTheHostFileTheShellNamed) {
+  std::string dir = ScratchDir();
+  const std::string other = "ZYLK3\r\n$\r\n", mine = "ZYLK3\r\n!\r\n";
+  WriteFile(dir + "/x.zy", other);
+  WriteFile(dir + "/b.zy", other);
+  fs::create_directory(dir + "/a");
+  WriteFile(dir + "/a/b.zy", other);
+  for (std::string name : {"c:x.zy", "a\\b.zy"}) {
+    WriteFile(dir + "/" + name, mine);
+    // A letter put in before the line's own, and the document saved under its name.
+    RunResult run = RunHeadless(dir, "{Enter}{Ins}c{F7}n" + name + "{Enter}{Enter}{Esc}y", {name});
+    ASSERT_EQ(run.ExitCode, 0) << name << ": " << run.Stderr;
+    std::string saved = ReadFile(dir + "/" + name);
+    EXPECT_EQ(saved.size(), mine.size() + 1) << name;
+    EXPECT_TRUE(saved.ends_with("!\r\n")) << name << ": " << saved;
+  }
+  for (const char* untouched : {"/x.zy", "/b.zy", "/a/b.zy"})
+    EXPECT_EQ(ReadFile(dir + untouched), other) << untouched;
+}
+
+// A file the page cannot show whole is told before the page: a save over it loses what
+// is not shown, and the user knows so.
+TEST(CommandLine, ADocumentNotShownWholeIsToldFirst) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/long.zy", "ZYLK3\r\n" + std::string(60, '!') + "\r\n");
+  std::string told = dir + "/told.png";
+  RunResult run = RunHeadless(dir, "{Enter}{Snapshot:" + told + "}{Enter}{Esc}y", {"long.zy"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  StartMainScreen(Cga);  // the settings of the snapshot, for PromptShows
+  EXPECT_TRUE(PromptShows(told, "   File long.zy not shown whole ... Press any key "));
 }
 
 // What F8 says of a name that brings no document, it says of the command line's: the

@@ -132,16 +132,47 @@ TEST(Rescue, ASaveToAPipeNobodyReadsGivesUp) {
   EXPECT_EQ(ReadFile(dir + "/zylk3.save").size(), 7 + 100 * 51 + 2);
 }
 
-TEST(Rescue, ARetrieveOfAHugeFileGivesUp) {
-  std::string dir = ScratchDir(), huge = dir + "/huge.zy";
-  // A first line of 49 characters and then 10 GB of its rest, which the reader skips.
+// A first line of 49 characters and then the rest of 64 MiB, the most a retrieve
+// reads, which the reader skips.
+std::string HugeDocument(const std::string& dir) {
+  std::string huge = dir + "/huge.zy";
   WriteFile(huge, "ZYLK3\r\n" + std::string(49, '!'));
-  ASSERT_EQ(truncate(huge.c_str(), 10LL << 30), 0);
+  EXPECT_EQ(truncate(huge.c_str(), 64LL << 20), 0);
+  return huge;
+}
+
+TEST(Rescue, ARetrieveOfAHugeFileGivesUp) {
+  std::string dir = ScratchDir();
+  HugeDocument(dir);
   RunningProgram running = StartProgram(Headless(dir, "{Enter}x{F8}huge.zy{Enter}"));
-  EXPECT_TRUE(HasRead(running, 100 << 20));
-  RunResult run = Terminated(running);
+  ASSERT_TRUE(StoppedWhileReading(running, 1 << 20, 64 << 20));
+  kill(running.Pid, SIGTERM);
+  kill(running.Pid, SIGCONT);
+  RunResult run = FinishProgram(running, std::chrono::seconds(10));
   EXPECT_EQ(run.ExitCode, 128 + SIGTERM);
   EXPECT_EQ(ReadFile(dir + "/zylk3.save"), OneX);
+}
+
+// A break (Ctrl-C at the terminal) gives up a retrieve as it gives up a print: with the
+// bell, the document left as it was, the editor going on.
+TEST(Rescue, ABreakAbandonsARetrieve) {
+  std::string dir = ScratchDir();
+  HugeDocument(dir);
+  for (std::string start : {"{Enter}x{F8}huge.zy{Enter}", "{Enter}x"}) {
+    bool commandLine = start == "{Enter}x";
+    RunOptions options =
+        Headless(dir, (commandLine ? "{Enter}" : start) + "{F7}nafter.zy{Enter}{Enter}{Esc}y");
+    if (commandLine) options.Args = {"huge.zy"};
+    fs::remove(dir + "/after.zy");
+    RunningProgram running = StartProgram(options);
+    ASSERT_TRUE(StoppedWhileReading(running, 1 << 20, 64 << 20)) << start;
+    kill(running.Pid, SIGINT);
+    kill(running.Pid, SIGCONT);
+    RunResult run = FinishProgram(running, std::chrono::seconds(10));
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_EQ(std::count(run.Stdout.begin(), run.Stdout.end(), '\a'), 1) << start;
+    EXPECT_EQ(ReadFile(dir + "/after.zy"), commandLine ? "ZYLK3\r\n\r\n" : OneX) << start;
+  }
 }
 
 TEST(Rescue, AnEmptyDocumentLeavesNoFile) {

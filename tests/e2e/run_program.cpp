@@ -144,6 +144,33 @@ bool WatchUntil(const RunningProgram& running, const char* file, Done done) {
   return ::testing::AssertionFailure() << "read only " << read << " bytes";
 }
 
+namespace {
+
+long long BytesRead(const RunningProgram& running) {
+  std::string io = ReadFile("/proc/" + std::to_string(running.Pid) + "/io");
+  std::size_t at = io.find("rchar: ");
+  return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+}  // namespace
+
+::testing::AssertionResult StoppedWhileReading(const RunningProgram& running, long long from,
+                                               long long to) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  long long read = 0;
+  while ((read = BytesRead(running)) <= from && read >= 0 &&
+         std::chrono::steady_clock::now() < end) {
+  }
+  if (read <= from) return ::testing::AssertionFailure() << "read only " << read << " bytes";
+  kill(running.Pid, SIGSTOP);
+  // Stopped, it reads nothing more: the count is where it stopped.
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(running.Pid), &info, WSTOPPED | WNOWAIT);
+  read = BytesRead(running);
+  if (read < to) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "had read all " << read << " bytes when stopped";
+}
+
 RunResult RunProgram(const RunOptions& options) {
   return FinishProgram(StartProgram(options));
 }

@@ -37,6 +37,11 @@ RunResult FinishProgram(const RunningProgram& running, std::chrono::milliseconds
 // many bytes; each gives up after ten seconds.
 ::testing::AssertionResult Waiting(const RunningProgram& running);
 ::testing::AssertionResult HasRead(const RunningProgram& running, long long bytes);
+// Stops the program (SIGSTOP) as soon as it has read more than `from` bytes, looking
+// without pause; succeeds when it was stopped before it had read `to`, in the middle of
+// that reading. A signal sent next is taken there once it goes on (SIGCONT).
+::testing::AssertionResult StoppedWhileReading(const RunningProgram& running, long long from,
+                                               long long to);
 
 // The build directory (where zylk3 and zylk3.typ lie), the built zylk3, and a fresh
 // scratch directory.

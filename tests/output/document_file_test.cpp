@@ -77,11 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RetrieveCase{"a_document", "ZYLK3\r\n!$\r\n\r\n", RetrieveCase::File, "", {"Ab", ""}},
         RetrieveCase{"the_magic_alone", "ZYLK3\r\n", RetrieveCase::File, "", {""}},
-        RetrieveCase{"a_long_line_and_no_last_line_end",
-                     "ZYLK3\r\n" + std::string(60, '"') + "\r\n$",
-                     RetrieveCase::File,
-                     "",
-                     {std::string(49, 'a'), "b"}},
         RetrieveCase{"three_hundred_lines", Lines(300), RetrieveCase::File, "",
                      std::vector<std::string>(300, "a")},
         RetrieveCase{"an_empty_file", "", RetrieveCase::File, NotFormat, {}},
@@ -126,6 +121,36 @@ TEST(Retrieve, DrawsTheFirstPageOnly) {
   RunEditLoop(Before + "{F8}" + name + "{Enter}");
   EXPECT_EQ(State.LineCount, 40);
   EXPECT_TRUE(PageMatchesDocument());
+}
+
+// What the page will not show is told before the page is shown, and a key then shows
+// the document as the format reads it; a Ctrl-Z that only line ends follow loses nothing.
+TEST(Retrieve, SaysWhenTheFileIsNotShownWhole) {
+  struct Case {
+    std::string contents;
+    bool told;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"ZYLK3\r\n" + std::string(60, '"') + "\r\n$", true, {std::string(49, 'a'), "b"}},
+      {"ZYLK3\r\n!\r\n\x1a!$\r\n", true, {"A"}},
+      {"ZYLK3\r\n!\r\n\x1a", false, {"A"}},
+      {"ZYLK3\r\n!\r\n\x1a\r\n\x1a", false, {"A"}},
+      {"ZYLK3\r\n" + std::string(49, '"') + "\r\n", false, {std::string(49, 'a')}},
+  };
+  for (const Case& c : cases) {
+    std::string dir = ScratchDir(), name = dir + "/doc.zy", told = dir + "/told.png";
+    WriteFile(name, c.contents);
+    StartMainScreen(Vga16);
+    RunEditLoop(Before + "{F8}" + name + "{Enter}{Snapshot:" + told + "}{Home}");
+    EXPECT_EQ(DocumentLines(), c.after) << c.contents;
+    EXPECT_TRUE(PageMatchesDocument()) << c.contents;
+    if (c.told) {
+      EXPECT_TRUE(PromptShows(told, "   File " + name + " not shown whole ... Press any key "))
+          << c.contents;
+    } else {
+      EXPECT_EQ(State.DocumentName, "doc.zy") << "retrieved at once: " << c.contents;
+    }
+  }
 }
 
 struct SaveRun {

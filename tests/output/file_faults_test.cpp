@@ -85,6 +85,23 @@ class SaveFaults : public ::testing::Test {
     ASSERT_EQ(mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()), 0) << options;
     mounts_.insert(mounts_.begin(), path);
   }
+  // An ext4 of 32 MiB on a loop device at `disk`, its image on a tmpfs of `backing`
+  // (the disk's real room); false when no loop device is to be had.
+  bool MountExt4(const std::string& backing, const std::string& disk, const std::string& room) {
+    MountSmallDisk(backing, "size=" + room);
+    EXPECT_TRUE(Shell("truncate -s 32M " + backing + "/image && mkfs.ext4 -q -O ^has_journal " +
+                      backing + "/image"));
+    FILE* losetup = popen(("losetup -f --show " + backing + "/image").c_str(), "r");
+    char device[64] = {};
+    if (!fgets(device, sizeof device, losetup)) device[0] = 0;
+    pclose(losetup);
+    loop_ = std::string(device).substr(0, std::string(device).find('\n'));
+    if (loop_.empty()) return false;
+    fs::create_directories(disk);
+    EXPECT_EQ(mount(loop_.c_str(), disk.c_str(), "ext4", 0, "errors=continue"), 0);
+    mounts_.insert(mounts_.begin(), disk);
+    return true;
+  }
   // Saves and checks the message that the editor showed.
   void SaveShows(const std::string& name, const std::string& document, const std::string& message,
                  bool asNobody = false, const std::string& answer = "n") {
@@ -160,24 +177,41 @@ TEST_F(SaveFaults, ADiskThatFailsItsWritesIsNotSaved) {
   // An ext4 on a loop device whose backing file lies on a small tmpfs, then filled: the
   // writes reach the page cache, and the disk refuses them when they are flushed.
   std::string backing = dir_ + "/backing", disk = dir_ + "/disk", name = disk + "/doc.zy";
-  MountSmallDisk(backing, "size=4m");
-  ASSERT_TRUE(Shell("truncate -s 32M " + backing + "/image && mkfs.ext4 -q -O ^has_journal " +
-                    backing + "/image"));
-  FILE* losetup = popen(("losetup -f --show " + backing + "/image").c_str(), "r");
-  char device[64] = {};
-  if (!fgets(device, sizeof device, losetup)) device[0] = 0;
-  pclose(losetup);
-  loop_ = std::string(device).substr(0, std::string(device).find('\n'));
-  if (loop_.empty()) GTEST_SKIP() << "no loop device to be had";
-  fs::create_directories(disk);
-  ASSERT_EQ(mount(loop_.c_str(), disk.c_str(), "ext4", 0, "errors=continue"), 0);
-  mounts_.insert(mounts_.begin(), disk);
+  if (!MountExt4(backing, disk, "4m")) GTEST_SKIP() << "no loop device to be had";
   WriteFile(name, Old);
   ASSERT_EQ(link(name.c_str(), (disk + "/other.zy").c_str()), 0);  // written over in place
   sync();
   Shell("dd if=/dev/zero of=" + backing + "/fill bs=64k 2>/dev/null");
   // As printer code: enough blocks that some are sure to fall where the disk has no room.
   SaveShows(name, Full, CannotSave(name), false, "y");
+}
+
+// A file with an ACL and extended attributes keeps them, and its permission bits, on a
+// file system that has them.
+TEST_F(SaveFaults, AFileKeepsItsAclAndAttributes) {
+  NEEDS_ROOT();
+  std::string disk = dir_ + "/disk", name = disk + "/doc.zy";
+  if (!MountExt4(dir_ + "/backing", disk, "40m")) GTEST_SKIP() << "no loop device to be had";
+  WriteFile(name, Old);
+  chmod(name.c_str(), 0644);
+  ASSERT_TRUE(
+      Shell("setfacl -m u:nobody:rw " + name + " && setfattr -n user.origin -v diskette " + name));
+  auto described = [&] {
+    FILE* out = popen(("getfacl -cp " + name + " && getfattr -d " + name +
+                       " | grep -v '^#' && stat -c %a " + name)
+                          .c_str(),
+                      "r");
+    std::string text;
+    for (char line[256]; fgets(line, sizeof line, out);) text += line;
+    pclose(out);
+    return text;
+  };
+  std::string before = described();
+  ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
+  ASSERT_NE(before.find("user.origin=\"diskette\""), std::string::npos) << before;
+  SaveShows(name, Small, Saved(name));
+  EXPECT_EQ(ReadFile(name), SmallFile);
+  EXPECT_EQ(described(), before);
 }
 
 TEST_F(SaveFaults, AStickyDirectoryTakesTheFileInPlace) {
@@ -225,7 +259,8 @@ TEST_F(SaveFaults, ALinkThatLeadsNowhereStaysALink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
-TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtItsFirstLine) {
+// Larger than any document, it is refused before a byte of it is read.
+TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtOnce) {
   std::string name = dir_ + "/zeros";
   WriteFile(name, "");
   ASSERT_EQ(truncate(name.c_str(), 10LL << 30), 0);
@@ -239,7 +274,7 @@ TEST_F(SaveFaults, AHugeFileOfZerosIsRefusedAtItsFirstLine) {
   // Reading all of it takes half a minute; a run that does is cut short, and fails.
   RunResult run = FinishProgram(StartProgram(options), std::chrono::seconds(10));
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_TRUE(PromptShows(shot, "   File zeros not correct format ... Press any key "));
+  EXPECT_TRUE(PromptShows(shot, "   Cannot read zeros ... Press any key "));
 }
 
 }  // namespace

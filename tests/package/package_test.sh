@@ -40,7 +40,7 @@ verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $
 grep -q '^MimeType=application/x-zylk3-document;$' "$entry" || fail "the desktop entry opens no documents"
 for exec_line in $(grep '^Exec=' "$entry" | sed 's/^Exec=//; s/ /_/g'); do
   case $exec_line in
-    /usr/lib/zylk3/zylk3-desktop_%f | env_ZYLK3_KEYS=y_/usr/lib/zylk3/zylk3-desktop_%f) ;;
+    '"/usr/lib/zylk3/zylk3-desktop"_%f' | 'env_ZYLK3_KEYS=y_"/usr/lib/zylk3/zylk3-desktop"_%f') ;;
     *) fail "the desktop entry runs $exec_line" ;;
   esac
 done
@@ -72,6 +72,7 @@ desktop 'n{Enter}{F6}{Esc}y' ZYLK3_PRINTER="$PWD/mine.prn" -- "$PWD/letter.zy" |
 
 # The action "32 lines" answers the page-size question: the title screen is 640 by 350.
 command=$(sed -n '/^\[Desktop Action lines32\]$/,/^\[/s/^Exec=//p' "$entry")
+command=${command//\"/}
 command=${command//\/usr\/lib\//$root/usr/lib/}
 command=${command% %f}
 code=0
@@ -92,6 +93,7 @@ thumbnailer=$root/usr/share/thumbnailers/zylk3.thumbnailer
 grep -q '^TryExec=/usr/bin/zylk3tool$' "$thumbnailer" || fail "the thumbnailer tries no zylk3tool"
 grep -q '^MimeType=application/x-zylk3-document;$' "$thumbnailer" || fail "the thumbnailer draws no documents"
 command=$(sed -n 's/^Exec=//p' "$thumbnailer")
+command=${command//\"/}
 command=${command/#\/usr\//$root/usr/}
 command=${command/\%s/128}
 command=${command/\%i/$PWD/letter.zy}

@@ -224,8 +224,8 @@ TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {
       {{"preview", "doc.zy", "-o", "doc.pdf"}, 0, ""},
       {{"to-text", "big.zy"}, 1, "big.zy: is larger than 64 MiB"},
       {{"preview", "big.zy", "-o", "big.pdf"}, 1, "big.zy: is larger than 64 MiB"},
-      {{"to-text", "/dev/zero"}, 1, "/dev/zero: is neither a file nor a pipe"},
-      {{"from-text", "/dev/null", "-o", "x.zy"}, 1, "/dev/null: is neither a file nor a pipe"},
+      {{"to-text", "/dev/zero"}, 1, "/dev/zero: is a device, not a regular file"},
+      {{"from-text", "/dev/null", "-o", "x.zy"}, 1, "/dev/null: is a device, not a regular file"},
   };
   for (const Case& c : cases) {
     RunResult run = Tool(c.args, dir);
@@ -244,10 +244,6 @@ TEST(Tool, NeverWritesOverItsInputAndReadsOnlyWhatEnds) {
   EXPECT_EQ(endless.Stderr,
             "zylk3tool: to-text: standard input: is larger than 64 MiB, more than any document or "
             "print\n");
-  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
-  RunResult fifo = Shell("cat doc.zy > fifo & zylk3tool to-text fifo -o fifo.txt; wait", dir);
-  EXPECT_EQ(fifo.ExitCode, 0) << fifo.Stderr;
-  EXPECT_EQ(ReadFile(dir + "/fifo.txt"), Tool({"to-text", "doc.zy"}, dir).Stdout);
 }
 
 // An output that the disk has no room for leaves the old file whole, and nothing else.
@@ -457,7 +453,7 @@ RunResult Thumbnailer(const std::string& size, const std::string& input,
     if (word == "%s") word = size;
     if (word == "%i") word = input;
     if (word == "%o") word = output;
-    if (word.starts_with("@ZYLK3_BIN@")) word.replace(0, 11, BuildDir());
+    if (word == "@ZYLK3_TOOL_EXEC@") word = BuildDir() + "/zylk3tool";
     words.push_back(word);
     start = end + 1;
   }

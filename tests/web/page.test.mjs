@@ -435,6 +435,43 @@ describe('the page', { concurrency: 4 }, () => {
     }
   });
 
+  test('a name that F7 takes lands in the stored folder, or is an invalid file name', async () => {
+    const invalid = await RunNative('n{Enter}lost{F7}nnone/x.zy{Enter}');
+    const page = await OpenPage({ keys: 'n{Enter}lost' });
+    // The drive's root, the host's root, above the folder, the program's own folder.
+    for (const name of ['C:\\LETTER.ZY', '\\NOTES.ZY', '..\\UP.ZY', '/tmp/t.zy', 'C:\\ZYLK3\\X.ZY']) {
+      await Press(page, 'F7', 'n', ...name, 'Enter');
+      assert.equal(await PixelsDiffering(page, invalid.screen), 0, name);
+      await Press(page, ' ');
+    }
+    // The folder named the DOS way is the folder.
+    await Press(page, 'F7', 'n', ...'C:\\FILES\\KEPT.ZY', 'Enter', ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['KEPT.ZY']);
+  });
+
+  test('a store over the storage quota ends as a save not done, and a dropped file is not kept', async () => {
+    const native = await RunNative('n{Enter}lost{F7}nfull{Enter}', { links: { full: '/dev/full' } });
+    const page = await OpenPage({ keys: 'n{Enter}lost' });
+    const devtools = await page.context().newCDPSession(page);
+    const origin = new URL(server.url).origin;
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    // Idle waits a bounded time: a store that never ends fails here.
+    await Press(page, 'F7', 'n', ...'full', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    await Press(page, ' ');
+    await Drop(page, 'dropped.zy', Buffer.from('ZYLK3\r\n!\r\n'));
+    await page.waitForSelector('#file-note:not([hidden])');
+    assert.doesNotMatch(await page.textContent('#file-list'), /dropped\.zy/);
+    // With room again the same save is made.
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin });
+    await Press(page, 'F7', 'n', ...'full', 'Enter', ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['full']);
+  });
+
   test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {
     const keys = 'n{Enter}Printed{Enter}page{F6}';
     const native = await RunNative(keys);

@@ -204,6 +204,14 @@ zylk3 titled-headless headless \
   fail "the headless run on letter.zy ended with $?"
 cmp -s "$scratch/titled.png" "$scratch/titled-headless.png" ||
   fail "the titled window's screen differs from the headless one"
+# A name that is not UTF-8 is shown with U+FFFD for each byte that is not.
+odd_name=$(printf 'caf\351.zy')
+cp "$scratch/letter.zy" "$scratch/$odd_name"
+start_window odd-name "$scratch/letter.txt" "$odd_name"
+title_is "zylk3 — caf�.zy" "started on a name that is not UTF-8"
+x key Escape
+x type y
+ended odd-name 0
 
 # 5. Without a sound device the bell is silent, and the sound libraries' complaints
 # stay off the terminal. ALSA given a configuration without cards has no device on any

@@ -1,5 +1,7 @@
 #include "tools/zylk3tool/batch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -22,10 +24,12 @@ struct Input {
 };
 
 // The files under the directory, each directory's in the order of their names, into
-// `files`. Links to directories are not followed, so no loop can hold the walk; the
-// directory of the outputs is not walked, so a second run does not read the first's;
-// a directory that cannot be listed is itself an input, to fail with its reason.
-void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>& files) {
+// `files`. Links are not followed, so no loop can hold the walk and no file outside the
+// tree is read; each is named in `links`. The directory of the outputs is not walked,
+// so a second run does not read the first's; a directory that cannot be listed is
+// itself an input, to fail with its reason.
+void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>& files,
+          std::vector<std::string>& links) {
   std::error_code error, unused;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
@@ -36,9 +40,11 @@ void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>
   }
   std::sort(entries.begin(), entries.end());
   for (const fs::directory_entry& entry : entries) {
-    if (entry.is_directory(unused) && !entry.is_symlink(unused)) {
+    if (entry.is_symlink(unused)) {
+      links.push_back(entry.path().string());
+    } else if (entry.is_directory(unused)) {
       if (outputs.empty() || !fs::equivalent(entry, outputs, unused))
-        Walk(entry.path(), outputs, files);
+        Walk(entry.path(), outputs, files, links);
     } else if (entry.is_regular_file(unused)) {
       files.push_back({entry.path().string(), ""});
     }
@@ -46,13 +52,14 @@ void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>
 }
 
 // The inputs with every directory replaced by the files under it (with -r); a
-// directory without -r stays, for its file to fail.
-std::vector<Input> InputFiles(const CommandLine& line) {
+// directory without -r stays, for its file to fail. A name on the command line is
+// followed as given.
+std::vector<Input> InputFiles(const CommandLine& line, std::vector<std::string>& links) {
   std::vector<Input> files;
   for (const std::string& input : line.Inputs) {
     std::error_code error;
     if (line.Has("-r") && fs::is_directory(input, error))
-      Walk(input, line.Value("-d"), files);
+      Walk(input, line.Value("-d"), files, links);
     else
       files.push_back({input, ""});
   }
@@ -71,17 +78,47 @@ std::string MirroredOutput(const std::string& directory, const std::string& inpu
   return (fs::path(directory) / inside).replace_extension(extension).string();
 }
 
+// The folders from DIR down to the output, made where missing. A link among them could
+// lead the output anywhere, so it is refused; DIR itself is followed as given.
+void MakeOutputFolders(const std::string& directory, const std::string& path) {
+  fs::path folder = directory;
+  std::error_code unused;
+  fs::create_directories(folder, unused);
+  fs::path inside = fs::path(path).parent_path().lexically_relative(directory);
+  for (const fs::path& part : inside) {
+    if (part == ".") continue;
+    folder /= part;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 && ::mkdir(folder.c_str(), 0777) != 0 &&
+        ::lstat(folder.c_str(), &st) != 0)
+      return;  // the output fails as it cannot be created
+    if (S_ISLNK(st.st_mode))
+      Fail(BadInput,
+           Shown(folder.string()) + ": is a link; outputs are not written through links under -d");
+  }
+}
+
 }  // namespace
+
+void FileJob::Claim(const std::string& path) const {
+  if (Taken) {
+    auto taken = Taken->find(path);
+    if (taken != Taken->end() && taken->second != Input)
+      Fail(BadInput, Shown(Input) + ": its output " + Shown(path) + " is that of " +
+                         Shown(taken->second) + " too");
+  }
+  struct stat st {};
+  if (Batch && !Force && ::lstat(path.c_str(), &st) == 0)
+    Fail(BadInput, Shown(path) + ": exists already (--force replaces it)");
+}
 
 void FileJob::Write(const std::string& path, std::span<const std::uint8_t> bytes) const {
   RefuseInputAsOutput(Input, path);
-  if (Batch) {
-    std::error_code error;
-    if (!Force && fs::exists(fs::symlink_status(path, error)))
-      Fail(BadInput, path + ": exists already (--force replaces it)");
-    fs::create_directories(fs::path(path).parent_path(), error);
-  }
-  WriteOutput(path, bytes);
+  Claim(path);
+  if (!Batch) return WriteOutput(path, bytes);
+  MakeOutputFolders(Directory, path);
+  // An output that is a link is replaced itself: what it leads to lies outside DIR.
+  WriteOutput(path, bytes, true);
 }
 
 bool IsBatch(const CommandLine& line) {
@@ -96,14 +133,15 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   if (!line.Value("-o").empty()) Fail(BadUsage, "-o names one output; several go under -d DIR");
   auto processors = static_cast<int>(ProcessorCount());
   auto workers = static_cast<unsigned>(NumberOption(line, "-j", processors, 1, 1024));
-  std::vector<Input> inputs = InputFiles(line);
+  std::vector<std::string> links;
+  std::vector<Input> inputs = InputFiles(line, links);
   if (!extension.empty() && std::ranges::count(line.Inputs, "-") > 0)
     Fail(BadUsage, "standard input has no name to give its output under -d");
 
   std::vector<FileJob> jobs;
   std::map<std::string, std::string> taken;  // output -> the input it is for
   for (const Input& input : inputs) {
-    FileJob job{input.Path, "", true, line.Has("--force")};
+    FileJob job{input.Path, "", true, line.Has("--force"), directory, &taken};
     if (!extension.empty() && input.Unwalked.empty())
       job.Output = MirroredOutput(directory, input.Path, extension);
     jobs.push_back(job);
@@ -113,23 +151,26 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   for (const FileJob& job : jobs) taken.emplace(job.Output, job.Input);
 
   std::string name = "zylk3tool: " + std::string(command) + ": ";
+  for (const std::string& link : links)
+    std::fprintf(stderr, "%s%s: is a link, passed over under -r (named, it is followed)\n",
+                 name.c_str(), Shown(link).c_str());
   auto one = [&](std::size_t i) {
     const FileJob& job = jobs[i];
     WorkResult result;
     GatheredNotes = &result.Err;
     try {
       if (!inputs[i].Unwalked.empty())
-        Fail(BadInput, job.Input + ": cannot be walked: " + inputs[i].Unwalked);
+        Fail(BadInput, Shown(job.Input) + ": cannot be walked: " + inputs[i].Unwalked);
       if (!job.Output.empty() && taken.at(job.Output) != job.Input)
-        Fail(BadInput,
-             job.Input + ": its output " + job.Output + " is also that of " + taken.at(job.Output));
+        Fail(BadInput, Shown(job.Input) + ": its output " + Shown(job.Output) +
+                           " is also that of " + Shown(taken.at(job.Output)));
       result.Code = work(job, result.Out);
     } catch (const ToolFailure& failure) {
       result.Code = BadInput;
       result.Err += name + failure.Message + "\n";
     } catch (const std::bad_alloc&) {
       result.Code = BadInput;
-      result.Err += name + job.Input + ": out of memory\n";
+      result.Err += name + Shown(job.Input) + ": out of memory\n";
     }
     GatheredNotes = nullptr;
     return result;
@@ -141,7 +182,8 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   };
   RunInWorkers(
       jobs.size(), workers, one,
-      [&](std::size_t, const WorkResult& result) {
+      [&](std::size_t i, WorkResult result) {
+        if (result.Lost) result.Err = name + Shown(jobs[i].Input) + ": " + result.Err;
         clearProgress();
         std::fputs(result.Out.c_str(), stdout);
         std::fflush(stdout);

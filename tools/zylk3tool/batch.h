@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,13 @@ struct FileJob {
   std::string Output;  // a file; "" or "-" for standard output
   bool Batch = false;  // an output of a batch: its directories made, an existing file
   bool Force = false;  // replaced only with --force
+  // A batch's -d DIR, inside which its outputs stay, and every main output of the
+  // batch with the input it is for.
+  std::string Directory = {};
+  const std::map<std::string, std::string>* Taken = nullptr;
+  // Fails when the output is another input's, or is there already without --force:
+  // a job that writes several outputs claims them all before writing any.
+  void Claim(const std::string& path) const;
   // Writes one output of the job (Output, or a name made from it).
   void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;
 };

@@ -15,7 +15,8 @@ int RunCheck(std::span<const std::string> words) {
         reader.Finish();
         if (reader.Notes().empty()) {
           std::size_t n = reader.Lines();
-          out += job.Input + ": ok (" + std::to_string(n) + (n == 1 ? " line)\n" : " lines)\n");
+          out +=
+              Shown(job.Input) + ": ok (" + std::to_string(n) + (n == 1 ? " line)\n" : " lines)\n");
           return 0;
         }
         for (const SalvageNote& note : reader.Notes()) out += PlacedFault(job.Input, note) + "\n";

@@ -37,11 +37,11 @@ CommandLine ReadCommandLine(std::span<const std::string> words,
     } else if (options && Among(flags, word)) {
       line.Flags.insert(word);
     } else if (options && word.size() > 1 && word[0] == '-') {
-      Fail(BadUsage, "unknown option " + word);
+      Fail(BadUsage, "unknown option " + Shown(word));
     } else if (line.Inputs.empty() || many) {
       line.Inputs.push_back(word);
     } else {
-      Fail(BadUsage, "one input file only, not also " + word);
+      Fail(BadUsage, "one input file only, not also " + Shown(word));
     }
   }
   if (line.Inputs.empty()) Fail(BadUsage, "no input file");

@@ -25,7 +25,7 @@ int FromText(const FileJob& job, bool wrap, bool split) {
     FailAt(job.Input, document.Fault->Place.Line, document.Fault->Place.Column,
            document.Fault->Message);
   if (document.YoCount > 0)
-    Note(job.Input + ":" + std::to_string(document.FirstYo.Line) + ":" +
+    Note(Shown(job.Input) + ":" + std::to_string(document.FirstYo.Line) + ":" +
          std::to_string(document.FirstYo.Column) +
          ": note: Ё and ё are not in the font and were written as Е and е (" +
          std::to_string(document.YoCount) + " in all)");
@@ -34,6 +34,8 @@ int FromText(const FileJob& job, bool wrap, bool split) {
     return 0;
   }
   part(document.Lines);
+  // Every part is claimed first, so that none is written for a job that cannot write all.
+  for (std::size_t n = 0; n < parts.size(); ++n) job.Claim(NumberedName(job.Output, n + 1));
   for (std::size_t n = 0; n < parts.size(); ++n)
     job.Write(NumberedName(job.Output, n + 1), parts[n]);
   return 0;

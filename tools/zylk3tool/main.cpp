@@ -1,10 +1,14 @@
 // zylk3tool: documents and printer streams of zylk3 without the editor.
+#include <signal.h>
+
 #include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/file_save.h"
+#include "platform/worker_processes.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/tool_files.h"
 
@@ -136,8 +140,30 @@ int Run(const std::vector<std::string>& words) {
   return BadUsage;
 }
 
+// Told to end (Ctrl-C, SIGTERM, the terminal gone), the run leaves no half-made file
+// behind: the workers remove theirs and end, then the run ends by the signal itself,
+// so that its caller sees it was interrupted (exit code 128 + the signal).
+void EndBySignal(int signal) {
+  RemoveUnfinishedSave();
+  StopWorkers(signal);
+  ::raise(signal);  // the handler was reset: delivered once this returns
+}
+
+// A signal the run was started ignoring (under nohup, in the background) stays ignored.
+void EndBySignals() {
+  struct sigaction action {
+  }, before{};
+  action.sa_handler = EndBySignal;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    if (::sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+      ::sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  EndBySignals();
   return Run(std::vector<std::string>(argv + 1, argv + argc));
 }

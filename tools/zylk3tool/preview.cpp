@@ -75,12 +75,12 @@ int RunPreview(std::span<const std::string> words) {
     std::string name = NumberedName(output, printer.Pages());
     RefuseInputAsOutput(line.Input, name);
     std::vector<std::uint8_t> picture = PageAsPng(page, paper);
-    if (picture.empty()) Fail(BadInput, name + ": the picture cannot be made");
+    if (picture.empty()) Fail(BadInput, Shown(name) + ": the picture cannot be made");
     WriteOutput(name, picture);
   });
   ReadInputPieces(line.Input, [&](std::span<const std::uint8_t> piece) { printer.Feed(piece); });
   printer.Finish();
-  std::string input = line.Input == "-" ? "standard input" : line.Input;
+  std::string input = line.Input == "-" ? "standard input" : Shown(line.Input);
   if (printer.Skipped() > 0)
     Note(input + ": warning: " + std::to_string(printer.Skipped()) +
          " printer codes that the preview does not know were skipped");
@@ -94,7 +94,7 @@ int RunPreview(std::span<const std::string> words) {
         Fail(BadInput, "standard output cannot be written");
       return 0;
     }
-    if (!finished) Fail(BadInput, output + ": the PDF cannot be made");
+    if (!finished) Fail(BadInput, Shown(output) + ": the PDF cannot be made");
     WriteOutput(output, gathered);
   }
   return 0;

@@ -71,7 +71,7 @@ int RunRender(std::span<const std::string> words) {
     std::vector<std::uint8_t> picture = thumbnail != 0
                                             ? ThumbnailPicture(Screen(), PixelShape, thumbnail)
                                             : EncodePicture(Screen(), scale, tall);
-    if (picture.empty()) Fail(BadInput, job.Output + ": the picture cannot be made");
+    if (picture.empty()) Fail(BadInput, Shown(job.Output) + ": the picture cannot be made");
     job.Write(job.Output, picture);
     return 0;
   };

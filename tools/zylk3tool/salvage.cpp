@@ -8,6 +8,7 @@
 #include "charset/glyph_characters.h"
 #include "output/document_format.h"
 #include "state/program_state.h"
+#include "tools/zylk3tool/tool_files.h"
 
 namespace {
 
@@ -144,8 +145,8 @@ void SalvageReader::Finish() {
 }
 
 std::string PlacedFault(const std::string& file, const SalvageNote& note) {
-  if (note.Line == 0) return file + ": " + note.What;
-  return file + ":" + std::to_string(note.Line) + ":" + std::to_string(note.Column) + ": " +
+  if (note.Line == 0) return Shown(file) + ": " + note.What;
+  return Shown(file) + ":" + std::to_string(note.Line) + ":" + std::to_string(note.Column) + ": " +
          note.What;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
+#include "charset/glyph_characters.h"
 #include "platform/dos/file_save.h"
 #include "platform/dos/host_input.h"
 
@@ -12,7 +14,8 @@ void Fail(int code, std::string message) {
 
 void FailAt(const std::string& file, std::size_t line, std::size_t column,
             const std::string& what) {
-  Fail(BadInput, file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
+  Fail(BadInput,
+       Shown(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what);
 }
 
 std::string* GatheredNotes = nullptr;
@@ -27,7 +30,7 @@ void Note(const std::string& text) {
 void ReadInputPieces(const std::string& path,
                      const std::function<void(std::span<const std::uint8_t>)>& take) {
   InputResult read = ReadHostInput(path, MaxInputBytes, take);
-  std::string name = path == "-" ? "standard input" : path;
+  std::string name = path == "-" ? "standard input" : Shown(path);
   switch (read.Fault) {
     case InputFault::None:
       return;
@@ -35,8 +38,10 @@ void ReadInputPieces(const std::string& path,
       Fail(BadInput, name + ": cannot be read: " + read.Reason);
     case InputFault::IsDirectory:
       Fail(BadInput, name + ": is a directory");
-    case InputFault::NotFileOrPipe:
-      Fail(BadInput, name + ": is neither a file nor a pipe");
+    case InputFault::NotRegular:
+      if (path == "-") Fail(BadInput, name + ": is neither a file nor a pipe");
+      Fail(BadInput, name + ": is " + read.Reason +
+                         ", not a regular file (a pipe goes to standard input, -)");
     case InputFault::TooLarge:
       Fail(BadInput, name + ": is larger than 64 MiB, more than any document or print");
     case InputFault::ReadFailed:
@@ -55,7 +60,7 @@ std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
 void RefuseInputAsOutput(const std::string& input, const std::string& output) {
   std::optional<HostFileId> in = HostFileIdOf(input);
   if (in && in == HostFileIdOf(output))
-    Fail(BadUsage, output + ": is the input file itself; name another output");
+    Fail(BadUsage, Shown(output) + ": is the input file itself; name another output");
 }
 
 std::string NumberedName(const std::string& path, std::size_t n) {
@@ -64,18 +69,66 @@ std::string NumberedName(const std::string& path, std::size_t n) {
   return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
 }
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, bool overLink) {
   if (path.empty() || path == "-") {
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
     if (std::fflush(stdout) != 0 || !written) Fail(BadInput, "standard output cannot be written");
     return;
   }
-  switch (SaveHostFileSafely(path, bytes)) {
+  switch (overLink ? SaveHostFileOverLink(path, bytes) : SaveHostFileSafely(path, bytes)) {
     case SaveResult::Saved:
       return;
     case SaveResult::CannotCreate:
-      Fail(BadInput, path + ": cannot be created");
+      Fail(BadInput, Shown(path) + ": cannot be created");
     case SaveResult::WriteFailed:
-      Fail(BadInput, path + ": cannot be written");
+      Fail(BadInput, Shown(path) + ": cannot be written");
   }
+}
+
+namespace {
+
+// The length of the printable character at the start of `rest`, or 0 for a control
+// character, a C1 control or bytes that are not UTF-8.
+std::size_t PrintableLength(std::string_view rest) {
+  std::string_view after = rest;
+  char32_t c = TakeUtf8Character(after);
+  bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
+  return c == NotUtf8 || control ? 0 : rest.size() - after.size();
+}
+
+}  // namespace
+
+std::string Shown(const std::string& name) {
+  std::string_view rest = name;
+  bool plain = true;
+  for (std::size_t i = 0; plain && i < rest.size();) {
+    std::size_t n = PrintableLength(rest.substr(i));
+    plain = n > 0;
+    i += n;
+  }
+  if (plain) return name;
+  // Printable runs in single quotes, the rest as $'...' escapes, side by side.
+  std::string shown;
+  while (!rest.empty()) {
+    if (PrintableLength(rest) > 0) {
+      shown += '\'';
+      for (std::size_t n; !rest.empty() && (n = PrintableLength(rest)) > 0; rest.remove_prefix(n))
+        shown += rest[0] == '\'' ? std::string("'\\''") : std::string(rest.substr(0, n));
+      shown += '\'';
+    } else {
+      shown += "$'";
+      for (; !rest.empty() && PrintableLength(rest) == 0; rest.remove_prefix(1)) {
+        static constexpr std::string_view Letters = "abtnvfr";
+        auto b = static_cast<unsigned char>(rest[0]);
+        char escape[8];
+        if (b >= 7 && b <= 13)
+          std::snprintf(escape, sizeof escape, "\\%c", Letters[b - 7]);
+        else
+          std::snprintf(escape, sizeof escape, "\\%03o", b);
+        shown += escape;
+      }
+      shown += '\'';
+    }
+  }
+  return shown;
 }

@@ -45,5 +45,11 @@ void RefuseInputAsOutput(const std::string& input, const std::string& output);
 // NAME.EXT as the nth of several files: NAME-n.EXT (NAME-n without an extension).
 std::string NumberedName(const std::string& path, std::size_t n);
 // The bytes to the file, which they replace only once all of them are written; to
-// standard output when no file is named or the name is "-".
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+// standard output when no file is named or the name is "-". With `overLink`, a link
+// at the path is itself replaced rather than what it leads to.
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 bool overLink = false);
+// A file name as the reports show it: as it is, unless it holds a control character
+// or bytes that are not printable UTF-8; then quoted as a shell reads it back
+// ('a'$'\n''b'), so that every line of a report is about one file.
+std::string Shown(const std::string& name);

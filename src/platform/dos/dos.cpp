@@ -74,7 +74,10 @@ std::string DosRunningProgram() {
 }
 
 bool DosIsDevice(std::string_view name) {
-  std::string path = HostPathOf(name);
+  return HostIsDevice(HostPathOf(name));
+}
+
+bool HostIsDevice(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
          !S_ISDIR(st.st_mode);
@@ -90,6 +93,20 @@ int DosFile::OpenForReading(std::string_view name) {
   if (fd < 0) return -fd;
   fd_ = fd;
   return 0;
+}
+
+int DosFile::OpenHostForReading(const std::string& path) {
+  if (fd_ >= 0) Close();
+  int fd = OpenHostFileForReading(path);
+  if (fd < 0) return -fd;
+  fd_ = fd;
+  return 0;
+}
+
+std::uint64_t DosFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 long DosFile::Read(std::uint8_t* buffer, std::size_t count) {

@@ -33,6 +33,8 @@ std::string DosRunningProgram();
 // Whether the name is that of something other than a file or a directory: a pipe or
 // a device, which the editor does not read documents from.
 bool DosIsDevice(std::string_view name);
+// The same of a host path taken as it is.
+bool HostIsDevice(const std::string& path);
 
 // The host path that a DOS name stands for: C: dropped, \ turned into /, each
 // component that does not exist as written matched without regard to case;
@@ -49,6 +51,10 @@ class DosFile {
   ~DosFile();
 
   int OpenForReading(std::string_view name);
+  // The file of a host path taken as it is, as the shell gave it on the command line.
+  int OpenHostForReading(const std::string& path);
+  // The open file's size in bytes.
+  std::uint64_t Size() const;
   // Up to `count` bytes; gives the number read (short at the end) or -(DOS error),
   // the read fault once the run has been told to end.
   long Read(std::uint8_t* buffer, std::size_t count);

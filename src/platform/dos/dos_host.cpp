@@ -15,6 +15,19 @@
 #include "platform/dos/dos.h"
 #include "platform/runtime.h"
 
+// Not blocking on a FIFO, nor taking a terminal on as ours, before it is refused.
+int OpenHostFileForReading(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -DosErrorOf(errno, DosReadFault);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -DosAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 namespace {
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -113,16 +126,7 @@ class HostView : public DosView {
   int OpenForReading(std::string_view name) override {
     std::string path = HostPathOf(name);
     if (path.empty()) return -DosPathNotFound;
-    // Not blocking on a FIFO, nor taking a terminal on as ours, before it is refused.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return -DosErrorOf(errno, DosReadFault);
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      close(fd);
-      return -DosAccessDenied;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    return OpenHostFileForReading(path);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/dos/file_save.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_attributes.h"
 #include "platform/dos/write_fully.h"
 
 namespace {
@@ -26,6 +28,30 @@ std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The new file a save is writing, for a run told to end before it is renamed into place.
+char UnfinishedSave[PATH_MAX];
+volatile sig_atomic_t SaveUnfinished = 0;
+
+// Makes the new file beside `path` and keeps its name in UnfinishedSave; with the
+// signals that end a run held off, so that the name kept is always the file's own.
+int MakeTemporaryFile(const std::string& path, std::string& temp) {
+  // A short name of its own, so that a target name near the longest still gets one.
+  temp = DirectoryOf(path) + "/.zylk3-XXXXXX";
+  if (temp.size() >= sizeof UnfinishedSave) return -1;
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  ::sigprocmask(SIG_BLOCK, &ending, &before);
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    temp.copy(UnfinishedSave, temp.size());
+    UnfinishedSave[temp.size()] = '\0';
+    SaveUnfinished = 1;
+  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return fd;
 }
 
 // A device or a pipe takes the bytes as they come; there is nothing to keep or flush.
@@ -91,24 +117,29 @@ enum class Replace { Done, NotHere, Failed };
 // permissions, and renames it into place once every byte is on disk.
 Replace ReplaceFile(const std::string& path, const struct stat* old,
                     std::span<const std::uint8_t> bytes) {
-  // A short name of its own, so that a target name near the longest still gets one.
-  std::string temp = DirectoryOf(path) + "/.zylk3-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = MakeTemporaryFile(path, temp);
   if (fd < 0) return Replace::NotHere;
   Replace result = Replace::Done;
   // Another's file whose owner a new file could not keep is not replaced.
   if (old && ::fchown(fd, old->st_uid, old->st_gid) != 0) result = Replace::NotHere;
-  if (result == Replace::Done && (::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode()) != 0 ||
-                                  !WriteFully(fd, bytes, NeverGiveUp) || ::fsync(fd) != 0))
+  if (result == Replace::Done && ::fchmod(fd, old ? old->st_mode & 07777 : NewFileMode()) != 0)
     result = Replace::Failed;
+  // After the permission bits, which an ACL's mask then sets again as they were. A file
+  // whose ACL or attributes a new file cannot have is not replaced.
+  if (result == Replace::Done && old && !CopyFileAttributes(path, fd)) result = Replace::NotHere;
+  if (result == Replace::Done && !WriteFully(fd, bytes, NeverGiveUp)) result = Replace::Failed;
+  // In the browser a file outside the stored folder can never be kept (EROFS): its name
+  // is not one a file can have there.
+  if (result == Replace::Done && ::fsync(fd) != 0)
+    result = errno == EROFS ? Replace::NotHere : Replace::Failed;
   if (::close(fd) != 0 && result == Replace::Done) result = Replace::Failed;
   // A sticky directory lets nobody but its owner replace another's file.
   if (result == Replace::Done && ::rename(temp.c_str(), path.c_str()) != 0)
     result = errno == EPERM || errno == EACCES ? Replace::NotHere : Replace::Failed;
-  if (result != Replace::Done) {
-    ::unlink(temp.c_str());
-    return result;
-  }
+  if (result != Replace::Done) ::unlink(temp.c_str());
+  SaveUnfinished = 0;
+  if (result != Replace::Done) return result;
   // The rename is saved only once the directory is on disk too (in the browser, the
   // folder in its storage). A file system that cannot flush a directory says EINVAL.
   int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,6 +152,10 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
 }
 
 }  // namespace
+
+void RemoveUnfinishedSave() {
+  if (SaveUnfinished) ::unlink(UnfinishedSave);
+}
 
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes) {
   std::string path = name.empty() ? "" : HostPathOf(name);
@@ -150,4 +185,19 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
   // Written over in place, the old file needs only the room that the new one adds.
   if (exists) return WriteOver(path, bytes);
   return replaced == Replace::Failed ? SaveResult::WriteFailed : SaveResult::CannotCreate;
+}
+
+SaveResult SaveHostFileOverLink(const std::string& path, std::span<const std::uint8_t> bytes) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return SaveHostFileSafely(path, bytes);
+  switch (ReplaceFile(path, nullptr, bytes)) {
+    case Replace::Done:
+      return SaveResult::Saved;
+    case Replace::Failed:
+      return SaveResult::WriteFailed;
+    case Replace::NotHere:
+      break;
+  }
+  return SaveResult::CannotCreate;
 }

@@ -22,3 +22,9 @@ enum class SaveResult {
 SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> bytes);
 // The same for a host path taken exactly as written (the companion tool's output files).
 SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes);
+// The same, but a symbolic link at the path is itself replaced by the new file, never
+// followed (outputs whose names the companion tool makes up inside a directory).
+SaveResult SaveHostFileOverLink(const std::string& path, std::span<const std::uint8_t> bytes);
+// Removes the new file that a save is writing, if one is: for a run told to end before
+// the save is done. Safe in a signal handler.
+void RemoveUnfinishedSave();

@@ -16,14 +16,22 @@ InputResult Failed(InputFault fault, int error = 0) {
   return {fault, error != 0 ? std::strerror(error) : ""};
 }
 
-// What may be read: a regular file within the bound, a pipe, or a terminal on standard
-// input; a device may never end, and some act on being opened.
-InputFault Refusal(const struct stat& st, bool terminal, std::size_t limit) {
-  if (S_ISDIR(st.st_mode)) return InputFault::IsDirectory;
-  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) && !terminal) return InputFault::NotFileOrPipe;
+const char* KindOf(const struct stat& st) {
+  if (S_ISFIFO(st.st_mode)) return "a FIFO";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
+// What may be read: a regular file within the bound, and on standard input also a pipe
+// or a terminal. A FIFO by name waits for a writer that may never come, a device may
+// never end, and some act on being opened.
+InputResult Refusal(const struct stat& st, bool standardInput, bool terminal, std::size_t limit) {
+  if (S_ISDIR(st.st_mode)) return Failed(InputFault::IsDirectory);
+  bool readable = S_ISREG(st.st_mode) || (standardInput && (S_ISFIFO(st.st_mode) || terminal));
+  if (!readable) return {InputFault::NotRegular, KindOf(st)};
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit)
-    return InputFault::TooLarge;
-  return InputFault::None;
+    return Failed(InputFault::TooLarge);
+  return {};
 }
 
 }  // namespace
@@ -32,14 +40,15 @@ InputResult ReadHostInput(const std::string& path, std::size_t limit,
                           const std::function<void(std::span<const std::uint8_t>)>& take) {
   bool standardInput = path == "-";
   struct stat st {};
-  // Looked at before it is opened, so no device is ever opened; a FIFO's open waits
-  // for its writer, as any reader of one does.
+  // Looked at before it is opened, so no device is ever opened; and opened without
+  // waiting, should a FIFO take the file's place in between.
   if (!standardInput) {
     if (::stat(path.c_str(), &st) != 0) return Failed(InputFault::CannotOpen, errno);
-    if (InputFault fault = Refusal(st, false, limit); fault != InputFault::None)
-      return Failed(fault);
+    if (InputResult refused = Refusal(st, false, false, limit); refused.Fault != InputFault::None)
+      return refused;
   }
-  int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  int fd = standardInput ? STDIN_FILENO
+                         : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return Failed(InputFault::CannotOpen, errno);
   struct Closer {
     int fd;
@@ -49,9 +58,9 @@ InputResult ReadHostInput(const std::string& path, std::size_t limit,
     }
   } closer{fd, !standardInput};
   if (::fstat(fd, &st) != 0) return Failed(InputFault::CannotOpen, errno);
-  if (InputFault fault = Refusal(st, standardInput && ::isatty(fd), limit);
-      fault != InputFault::None)
-    return Failed(fault);
+  if (InputResult refused = Refusal(st, standardInput, standardInput && ::isatty(fd), limit);
+      refused.Fault != InputFault::None)
+    return refused;
 
   std::vector<std::uint8_t> piece(PieceSize);
   std::size_t total = 0;

@@ -13,20 +13,20 @@ enum class InputFault {
   None,
   CannotOpen,  // no such file, no permission
   IsDirectory,
-  NotFileOrPipe,  // a device or a socket, which may never end
-  TooLarge,       // more than the bound
+  NotRegular,  // named, a FIFO, device or socket, which may never end; Reason says which
+  TooLarge,    // more than the bound
   ReadFailed,
 };
 
 struct InputResult {
   InputFault Fault = InputFault::None;
-  std::string Reason;  // the system's words for CannotOpen and ReadFailed
+  std::string Reason;  // the system's words for CannotOpen and ReadFailed; what NotRegular met
 };
 
 // Hands the bytes of the file at `path` ("-": standard input) to `take`, in pieces as
-// they are read. Only a regular file or a pipe (standard input also a terminal) is
-// read, and no more than `limit` bytes: a larger regular file is refused before its
-// first byte, a pipe when it passes the bound.
+// they are read. A named file is read only when it is a regular file, standard input
+// also when it is a pipe or a terminal; no more than `limit` bytes are read: a larger
+// regular file is refused before its first byte, a pipe when it passes the bound.
 InputResult ReadHostInput(const std::string& path, std::size_t limit,
                           const std::function<void(std::span<const std::uint8_t>)>& take);
 

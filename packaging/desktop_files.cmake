@@ -1,0 +1,21 @@
+# At install time: the desktop entry and the thumbnailer, naming the programs where
+# they are installed. In an Exec line a path is one quoted argument, whatever the prefix
+# holds (a space, a quote, a dollar sign, a percent sign), as the desktop entry format
+# reads it: `"`, `` ` ``, `$` and `\` escaped inside the quotes, each escape's backslash
+# doubled as every string of the file has it, and `%` as `%%`.
+function(exec_argument path out)
+  string(REPLACE "\\" "\\\\\\\\" quoted "${path}")
+  foreach(special "\"" "`" "$")
+    string(REPLACE "${special}" "\\\\${special}" quoted "${quoted}")
+  endforeach()
+  string(REPLACE "%" "%%" quoted "${quoted}")
+  set(${out} "\"${quoted}\"" PARENT_SCOPE)
+endfunction()
+
+exec_argument("${ZYLK3_LIB}/zylk3-desktop" ZYLK3_DESKTOP_EXEC)
+exec_argument("${ZYLK3_BIN}/zylk3tool" ZYLK3_TOOL_EXEC)
+# TryExec is a plain string: only its backslashes are escaped.
+string(REPLACE "\\" "\\\\" ZYLK3_TOOL_TRY "${ZYLK3_BIN}/zylk3tool")
+foreach(file zylk3.desktop zylk3.thumbnailer)
+  configure_file(${ZYLK3_PACKAGING}/${file}.in ${DESKTOP_FILES}/${file} @ONLY)
+endforeach()

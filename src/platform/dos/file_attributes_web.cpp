@@ -1,0 +1,6 @@
+#include "platform/dos/file_attributes.h"
+
+// The browser's files have no extended attributes.
+bool CopyFileAttributes(const std::string&, int) {
+  return true;
+}
