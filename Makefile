@@ -14,10 +14,12 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)
 
-# The browser edition in build-web/: a static folder (index.html, zylk3.js, zylk3.wasm).
-# Debian's emscripten finds its JavaScript modules only through NODE_PATH.
-web: deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The browser edition in build-web/: a static folder (index.html, zylk3.js, zylk3.wasm),
+# with the icons that the native build draws. Debian's emscripten finds its JavaScript
+# modules only through NODE_PATH.
+web: build
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DZYLK3_ICONS=$(abspath $(BUILD))/icons
 	NODE_PATH=/usr/share/nodejs cmake --build build-web
 
 run: build

@@ -1,8 +1,13 @@
 // The browser edition's figures: the page's size gzipped, the time from the page
 // request to the first question on the text screen, and how long a typed key takes to
-// reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1).
+// reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1); then
+// what the page costs while it waits, against a page that only echoes keys
+// (bench/echo/): the processor time of all the browser's processes at the question and
+// at the editing screen, and the renderer's own memory (anonymous, resident) after 60
+// keys.
 //   node bench/web_page.mjs [BUILD_WEB]   (make web first)
 import { readdir, readFile } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -46,4 +51,67 @@ for (let run = 0; run < Runs; run++) {
 console.log(`first question on screen: ${median(question).toFixed(0)} ms after the request (median of ${Runs})`);
 console.log(`typed key on the canvas: ${median(key).toFixed(1)} ms (median of ${Runs})`);
 await browser.close();
+
+// Each page in a browser of its own, alone in it; the idle figures are medians of
+// IdleRuns, each over IdleSeconds.
+const IdleRuns = 7, IdleSeconds = 6;
+const echo = await StartPageServer(fileURLToPath(new URL('echo/', import.meta.url)));
+
+async function Costs(url, toQuestion, toEditing) {
+  const alone = await chromium.launch({ executablePath: '/usr/bin/chromium', args: process.getuid() === 0 ? ['--no-sandbox'] : [] });
+  const cdp = await alone.newBrowserCDPSession();
+  const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  const cpu = async () => (await processes()).reduce((sum, p) => sum + p.cpuTime, 0);
+  // Processor time a second of waiting, as a share of one core.
+  const idle = async () => {
+    // What the last step set going has settled.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const before = await cpu();
+    await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
+    return ((await cpu()) - before) / IdleSeconds;
+  };
+  // A second visit: the first also fetches and checks the page's files for its service
+  // worker.
+  const page = await alone.newPage();
+  await page.goto(url);
+  await toQuestion(page);
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && navigator.serviceWorker.ready));
+  await page.reload();
+  await toQuestion(page);
+  const atQuestion = await idle();
+  await toEditing(page);
+  const atEditing = await idle();
+  for (let n = 0; n < 60; n++) await page.keyboard.press('KeyA');
+  await toEditing(page);
+  let memory = 0;
+  for (const { type, id } of await processes()) {
+    if (type !== 'renderer') continue;
+    const status = await readFile(`/proc/${id}/status`, 'utf8').catch(() => '');
+    memory += Number((status.match(/^RssAnon:\s+(\d+)/m) || [0, 0])[1]) * 1024;
+  }
+  await alone.close();
+  return { atQuestion, atEditing, memory };
+}
+
+const figures = { page: [], echo: [] };
+for (let run = 0; run < IdleRuns; run++) {
+  figures.page.push(await Costs(server.url,
+    (page) => page.waitForFunction(() => window.zylk && zylk.firstQuestionAt > 0 && zylk.idle()),
+    async (page) => {
+      if (await page.isHidden('#display')) await page.keyboard.press('n');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => zylk.idle() && !document.getElementById('display').hidden);
+    }));
+  figures.echo.push(await Costs(echo.url, async () => {},
+    (page) => page.keyboard.press('KeyA')));
+}
+const Median = (list, what) => median(list.map((f) => f[what]));
+for (const [what, label, unit, scale] of [['atQuestion', 'processor while waiting at the question', '% of a core', 100],
+  ['atEditing', 'processor while waiting at the editing screen', '% of a core', 100],
+  ['memory', 'renderer memory after 60 keys', ' MiB', 1 / 1048576]]) {
+  const ours = Median(figures.page, what), theirs = Median(figures.echo, what);
+  console.log(`${label}: ${(ours * scale).toFixed(2)}${unit}, the echo page's ${(theirs * scale).toFixed(2)}${unit}` +
+    ` (${(ours / theirs).toFixed(2)} times; median of ${IdleRuns})`);
+}
+await echo.close();
 await server.close();

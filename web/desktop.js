@@ -3,26 +3,33 @@
 export class Desktop {
   beeps = 0; // how often the bell rang
 
-  // The browser lets a page sound only after the user has done something on it.
+  // Made on a key, since the browser lets a page sound only after the user's input, and
+  // suspended between bells: a running context costs the processor even in silence.
   startAudio() {
-    if (!this.audio && window.AudioContext) this.audio = new AudioContext();
-    if (this.audio && this.audio.state === 'suspended') this.audio.resume();
+    if (this.audio || !window.AudioContext) return;
+    this.audio = new AudioContext();
+    this.audio.suspend();
   }
 
   // The PC speaker's bell: about 896 Hz, an eighth of a second, one at a time.
   beep() {
     this.beeps++;
     const audio = this.audio;
-    if (!audio || audio.state !== 'running' || this.sounding) return;
-    const tone = audio.createOscillator(), level = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 896;
-    level.gain.value = 0.08;
-    tone.connect(level).connect(audio.destination);
+    if (!audio || this.sounding) return;
     this.sounding = true;
-    tone.onended = () => { this.sounding = false; };
-    tone.start();
-    tone.stop(audio.currentTime + 0.12);
+    audio.resume().then(() => {
+      const tone = audio.createOscillator(), level = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 896;
+      level.gain.value = 0.08;
+      tone.connect(level).connect(audio.destination);
+      tone.onended = () => {
+        this.sounding = false;
+        audio.suspend();
+      };
+      tone.start();
+      tone.stop(audio.currentTime + 0.12);
+    }, () => { this.sounding = false; });
   }
 
   putClipboard(text) {

@@ -5,6 +5,22 @@ import { Download } from './download.js';
 
 const $ = (id) => document.getElementById(id);
 
+// The program's own reading and writing of documents as text (web/page_text.cpp, the
+// code of zylk3tool to-text and from-text): `call` with the bytes and the file's name.
+function AskProgram(call, bytes, name) {
+  const input = _malloc(bytes.length + 1), nameSize = lengthBytesUTF8(name) + 1, named = _malloc(nameSize);
+  HEAPU8.set(bytes, input);
+  stringToUTF8(name, named, nameSize);
+  const ok = call(input, bytes.length, named) === 1;
+  _free(input);
+  _free(named);
+  const answer = HEAPU8.slice(_PageTextAnswer(), _PageTextAnswer() + _PageTextAnswerSize());
+  return { ok, answer, note: UTF8ToString(_PageTextNote()) };
+}
+
+// The name with its extension changed, as zylk3tool names its outputs.
+const Renamed = (name, extension) => name.replace(/(\.[^.]*)?$/, extension);
+
 export class Folder {
   read = false; // the folder is read in from the browser's storage
 
@@ -92,9 +108,41 @@ export class Folder {
       drop.title = 'Delete ' + name;
       drop.onclick = () => this.deleteFile(name);
       item.append(label, bytes, get, drop);
+      if (this.startsAsDocument(name)) item.insertBefore(this.textButton(name), drop);
       return item;
     });
     $('file-list').replaceChildren(...items);
+  }
+
+  // A document (its first line the program's mark) downloads as text too.
+  startsAsDocument(name) {
+    const stream = FS.open(this.path + '/' + name, 'r');
+    const head = new Uint8Array(5);
+    const read = FS.read(stream, head, 0, head.length, 0);
+    FS.close(stream);
+    return read === 5 && String.fromCharCode(...head) === 'ZYLK3';
+  }
+
+  textButton(name) {
+    const text = document.createElement('button');
+    text.type = 'button';
+    text.textContent = 'txt';
+    text.title = `Download ${name} as text`;
+    text.onclick = () => this.downloadText(name);
+    return text;
+  }
+
+  // What the panel has to say about the files added or downloaded.
+  say(lines, refused) {
+    $('file-message').textContent = lines.filter((line) => line).join('\n');
+    $('file-message').className = refused ? 'note' : 'hint';
+  }
+
+  downloadText(name) {
+    const { ok, answer } = AskProgram(_PageTextOfDocument, FS.readFile(this.path + '/' + name), name);
+    if (ok) Download(new Blob([answer], { type: 'text/plain;charset=utf-8' }), Renamed(name, '.txt'));
+    this.say([ok ? '' : new TextDecoder().decode(answer)], !ok);
+    $('monitor').focus();
   }
 
   // The panel says so when the browser's storage refuses the folder: what it shows
@@ -111,15 +159,32 @@ export class Folder {
     if (!this.read) return;
     const names = this.files().map((file) => file.name);
     const before = new Map(); // each file added: what the folder held under its name
+    const said = [];
+    let refused = false;
     for (const file of files) {
       // A name of this folder: no folders, no hidden files.
-      const name = file.name.replace(/^.*[\\/]/, '');
+      let name = file.name.replace(/^.*[\\/]/, '');
       if (!name || name.startsWith('.')) continue;
+      let bytes = new Uint8Array(await file.arrayBuffer()), added = [];
+      // A text becomes the document that from-text makes of it, or is refused.
+      if (/\.txt$/i.test(name)) {
+        const { ok, answer, note } = AskProgram(_PageDocumentOfText, bytes, name);
+        if (!ok) {
+          said.push(new TextDecoder().decode(answer));
+          refused = true;
+          continue;
+        }
+        name = Renamed(name, '.zy');
+        bytes = answer;
+        added = [`${file.name} is added as the document ${name}.`, note];
+      }
       if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
       const path = this.path + '/' + name;
       if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
-      FS.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+      FS.writeFile(path, bytes);
+      said.push(...added);
     }
+    this.say(said, refused);
     // Files the storage did not take are not kept: the folder is again as it is stored.
     if (!(await this.storeFolder())) {
       for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);

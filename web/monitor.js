@@ -55,6 +55,24 @@ class TextScreen {
     cursor.className = 'cursor';
     cursor.textContent = '_';
     this.element.append(cursor, after + '\n' + text.slice(this.row + 1).join('\n'));
+    this.blink(cursor);
+  }
+
+  // The cursor blinks twice a second, as the DOS one does, for five seconds after the
+  // screen last changed, and then stays: each blink is a repaint, and a page that waits
+  // for the user should cost nothing.
+  blink(cursor) {
+    this.stopBlinking();
+    let toggles = 10;
+    const toggle = () => {
+      cursor.style.visibility = cursor.style.visibility ? '' : 'hidden';
+      if (--toggles > 0) this.blinking = setTimeout(toggle, 500);
+    };
+    this.blinking = setTimeout(toggle, 500);
+  }
+
+  stopBlinking() {
+    clearTimeout(this.blinking);
   }
 }
 
@@ -95,16 +113,27 @@ export class Monitor {
     screen.width = width;
     screen.height = height;
     this.screenContext = screen.getContext('2d', { willReadFrequently: true });
+    // The screen's pixels, kept here: a changed rectangle is copied in and put from it,
+    // so an update makes no garbage.
+    this.pixels = new ImageData(width, height);
+    this.pixelWords = new Uint32Array(this.pixels.data.buffer);
     this.screenOpen = true;
     // As a DOS text screen gives way to graphics mode.
+    this.console.stopBlinking();
     $('console').hidden = true;
     $('display').hidden = false;
     this.drawSoon(null);
   }
 
-  putPixels(rgba, x, y, w, h) {
+  // The rectangle's pixels are words[from...], in rows of w.
+  putPixels(words, from, x, y, w, h) {
     this.pixelsPut += w * h;
-    this.screenContext.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+    const to = this.pixelWords, width = this.pixels.width;
+    for (let row = 0; row < h; row++) {
+      const start = (y + row) * width + x, source = from + row * w;
+      for (let column = 0; column < w; column++) to[start + column] = words[source + column];
+    }
+    this.screenContext.putImageData(this.pixels, 0, 0, x, y, w, h);
     this.drawSoon({ x, y, w, h });
   }
 

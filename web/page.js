@@ -7,6 +7,7 @@ import { ShowEnd } from './end.js';
 import { Folder } from './folder.js';
 import { Keys } from './keys.js';
 import { Monitor } from './monitor.js';
+import { KeepForOffline } from './offline.js';
 import { PrintView } from './prints.js';
 import { Reader } from './reader.js';
 import { SettingsFromAddress } from './settings.js';
@@ -39,7 +40,7 @@ function RunEnded(code) {
 
 const page = {
   openScreen: (width, height) => monitor.open(width, height),
-  putPixels: (rgba, x, y, w, h) => monitor.putPixels(rgba, x, y, w, h),
+  putPixels: (words, from, x, y, w, h) => monitor.putPixels(words, from, x, y, w, h),
   closeScreen: () => monitor.close(),
   screenPicture: () => monitor.screenPicture(),
   waitForKeys: (timeoutMs, wake) => keys.waitForKeys(timeoutMs, wake),
@@ -47,7 +48,7 @@ const page = {
   beep: () => desktop.beep(),
   putClipboard: (text) => desktop.putClipboard(text),
   clipboardText: () => desktop.clipboardText(),
-  showPrint: (dots, width, height, places, pages) => prints.show(dots, width, height, places, pages),
+  showPrint: (print, paper, dots, width, height, places, pages) => prints.show(print, paper, dots, width, height, places, pages),
   runEnded: RunEnded,
 };
 
@@ -96,6 +97,8 @@ window.addEventListener('beforeunload', (e) => {
     e.returnValue = '';
   }
 });
+
+window.addEventListener('load', KeepForOffline);
 
 // The one hook of the page's tests and figures, for what a user cannot see: whether the
 // program waits for a key with every key so far read, how much of the screen it has

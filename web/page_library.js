@@ -6,7 +6,7 @@ mergeInto(LibraryManager.library, {
   },
 
   PagePutPixels: function (rgba, x, y, w, h) {
-    Module.page.putPixels(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), x, y, w, h);
+    Module.page.putPixels(HEAPU32, rgba >> 2, x, y, w, h);
   },
 
   PageCloseScreen: function () {
@@ -61,9 +61,9 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  PageShowPrint: function (dots, width, height, places, pages) {
+  PageShowPrint: function (print, paper, dots, width, height, places, pages) {
     var rowBytes = (width + 7) >> 3;
-    Module.page.showPrint(HEAPU8.slice(dots, dots + rowBytes * height * pages), width, height,
+    Module.page.showPrint(print, UTF8ToString(paper), HEAPU8.slice(dots, dots + rowBytes * height * pages), width, height,
                           HEAPF64.slice(places >> 3, (places >> 3) + 3 * pages), pages);
   },
 

@@ -1,26 +1,58 @@
-// The print view: each finished print as pages below the screen, for the browser's
-// print dialog and as PNG downloads.
+// The print view: each finished print as pages over the page at the right, on the
+// paper chosen, for the browser's print dialog and as PNG downloads.
 import { Download } from './download.js';
+import { ChosenPaper, Papers, SetPrintedSheet, UsePaper } from './paper.js';
 
 const $ = (id) => document.getElementById(id);
 
 export class PrintView {
+  prints = []; // the run's prints by number, as pages on each paper
+
   constructor() {
+    this.paper = ChosenPaper();
+    SetPrintedSheet(this.paper);
+    $('paper').value = this.paper;
+    $('paper').onchange = (e) => this.choosePaper(e.target.value);
     $('print-all').onclick = () => window.print();
+    // Keys are the screen's: a button clicked hands them back to it.
+    $('close-prints').onclick = () => {
+      $('prints').hidden = true;
+      $('monitor').focus();
+    };
+    $('show-prints').onclick = () => {
+      $('prints').hidden = false;
+      $('monitor').focus();
+    };
+  }
+
+  // Print number `print` on one paper: drawn when it is the paper chosen.
+  show(print, paper, dots, width, height, places, pages) {
+    (this.prints[print - 1] ||= {})[paper] = { dots, width, height, places, pages };
+    if (paper !== this.paper) return;
+    const first = this.draw(print);
+    // The print comes into sight over the page, its first page at the top; the keys stay
+    // the editor's.
+    $('prints').hidden = false;
+    $('show-prints').hidden = false;
+    first.scrollIntoView({ block: 'start' });
   }
 
   // Pages of dots, 120 an inch across and 72 down, a bit a dot, each drawn as round pin
-  // strikes on a Letter sheet at 180 pixels an inch, its ink where `places` (scale, left
-  // and top in inches, three a page) puts it, as the preview puts it.
-  show(dots, width, height, places, pages) {
+  // strikes on the sheet at 180 pixels an inch, its ink where `places` (scale, left and
+  // top in inches, three a page) puts it, as the preview puts it. Shown at the sheet's
+  // own size.
+  draw(number) {
+    const { dots, width, height, places, pages } = this.prints[number - 1][this.paper];
+    const sheet = Papers[this.paper];
     const rowBytes = (width + 7) >> 3;
-    const number = $('print-list').children.length + 1;
     const ppi = 180;
+    const boxes = [];
     for (let n = 0; n < pages; n++) {
       const [scale, left, top] = places.subarray(3 * n, 3 * n + 3);
       const canvas = document.createElement('canvas');
-      canvas.width = 8.5 * ppi;
-      canvas.height = 11 * ppi;
+      canvas.width = Math.round(sheet.width * ppi);
+      canvas.height = Math.round(sheet.height * ppi);
+      canvas.style.width = sheet.width + 'in';
       const c = canvas.getContext('2d');
       c.fillStyle = '#fff';
       c.fillRect(0, 0, canvas.width, canvas.height);
@@ -48,8 +80,17 @@ export class PrintView {
       save.textContent = 'Download PNG';
       save.onclick = () => canvas.toBlob((blob) => Download(blob, name), 'image/png');
       box.append(label, canvas, save);
-      $('print-list').append(box);
+      boxes.push(box);
     }
-    $('prints').hidden = false;
+    $('print-list').append(...boxes);
+    return boxes[0];
+  }
+
+  // Every print laid out again on the paper chosen.
+  choosePaper(paper) {
+    this.paper = paper;
+    UsePaper(paper);
+    $('print-list').replaceChildren();
+    this.prints.forEach((print, n) => this.draw(n + 1));
   }
 }

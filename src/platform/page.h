@@ -30,10 +30,12 @@ void PageBeep();
 void PagePutClipboard(const char* text);
 char* PageClipboardText();
 
-// A finished print, as pages of `width` by `height` dots: rows of (width + 7) / 8
-// bytes, bit 7 of a byte the leftmost dot, a set bit a struck dot; `height` rows after
-// each other for each page. `places` holds three numbers a page: the scale, left and
-// top (in inches) that put its ink on a Letter sheet.
-void PageShowPrint(const std::uint8_t* dots, int width, int height, const double* places,
-                   int pages);
+// A finished print, number `print` of the run (from 1), laid out on one paper: it comes
+// once for "letter" and once for "a4", so that the page can show either. Its pages are of
+// `width` by `height` dots: rows of (width + 7) / 8 bytes, bit 7 of a byte the leftmost
+// dot, a set bit a struck dot; `height` rows after each other for each page. `places`
+// holds three numbers a page: the scale, left and top (in inches) that put its ink on
+// the sheet.
+void PageShowPrint(int print, const char* paper, const std::uint8_t* dots, int width, int height,
+                   const double* places, int pages);
 }

@@ -3,7 +3,7 @@
 // ZYLK3_WEB_BUILD is build-web/, ZYLK3_NATIVE the native zylk3 (its font beside it).
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
+import { appendFile, cp, mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -218,7 +218,7 @@ describe('the page', { concurrency: 4 }, () => {
     const [first, second] = text.split('\n');
     const page = await OpenPage({ keys: 'n{Enter}' });
     const tree = () => page.locator('body').ariaSnapshot();
-    const prompt = async () => (await page.getByRole('status').textContent());
+    const prompt = () => page.getByRole('status', { name: 'The prompt row' }).textContent();
     await Press(page, ...'Privet, mir', 'Enter', ...'abc');
     assert.ok((await tree()).includes(`Line 2, column 4: ${second}`), await tree());
     // The whole document follows once the browser is idle.
@@ -234,7 +234,7 @@ describe('the page', { concurrency: 4 }, () => {
     await Press(page, 'n', ...'a11y.zx', 'Backspace', 'y');
     assert.equal(await prompt(), 'Enter path & file name: a11y.zy');
     await Press(page, 'Enter');
-    assert.match(await tree(), /status: Saved a11y\.zy \.\. Press any key/);
+    assert.match(await tree(), /status "The prompt row": Saved a11y\.zy \.\. Press any key/);
     await Press(page, ' ', 'F8', ...'gone.zy', 'Enter');
     assert.match(await prompt(), /^Cannot find gone\.zy \.\.\. Press any key$/);
     await Press(page, ' ');
@@ -472,46 +472,110 @@ describe('the page', { concurrency: 4 }, () => {
     assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['full']);
   });
 
-  test('F6 prints the native printer bytes into lpt1.prn and shows the page in the print view', async () => {
-    const keys = 'n{Enter}Printed{Enter}page{F6}';
-    const native = await RunNative(keys);
-    const page = await OpenPage({ keys });
-    assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
-    assert.equal(await page.locator('#print-list canvas').count(), 1);
-    // The page as the preview draws it (at 360 pixels an inch, the view at 180): the ink
-    // in the same place, as much of it.
-    const tool = join(dirname(Native), 'zylk3tool');
-    await new Promise((resolve, reject) => execFile(tool, ['preview', native.path('lpt1.prn'), '-o', native.path('page.png')],
-      (error) => (error ? reject(error) : resolve())));
-    const [view, preview] = await page.evaluate(async (base64) => {
-      const ink = (c, w, h) => {
-        const data = c.getImageData(0, 0, w, h).data;
-        let left = w, right = -1, top = h, bottom = -1, dark = 0;
-        for (let i = 0; i < data.length; i += 4) {
-          if (data[i] >= 128) continue;
-          const x = (i / 4) % w, y = Math.floor(i / 4 / w);
-          dark++;
-          left = Math.min(left, x); right = Math.max(right, x);
-          top = Math.min(top, y); bottom = Math.max(bottom, y);
-        }
-        return { left, right, top, bottom, dark };
-      };
-      const canvas = document.querySelector('#print-list canvas');
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const half = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
-      half.fillStyle = '#fff';
-      half.fillRect(0, 0, canvas.width, canvas.height);
-      half.drawImage(picture, 0, 0, canvas.width, canvas.height);
-      return [ink(canvas.getContext('2d'), canvas.width, canvas.height), ink(half, canvas.width, canvas.height)];
-    }, (await native.read('page-1.png')).toString('base64'));
-    assert.ok(view.dark > 500, `the page is inked (${view.dark})`);
-    assert.ok(view.top > 30, 'the ink lies 5 mm in from the top');
-    for (const edge of ['left', 'right', 'top', 'bottom']) {
-      assert.ok(Math.abs(view[edge] - preview[edge]) <= 2, `${edge}: ${view[edge]}, the preview's ${preview[edge]}`);
+  // The ink of a picture drawn at width by height: its bounds and how many pixels are dark.
+  const InkOf = (page, png, width, height) => page.evaluate(async ([base64, w, h]) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const c = new OffscreenCanvas(w, h).getContext('2d');
+    c.fillStyle = '#fff';
+    c.fillRect(0, 0, w, h);
+    c.drawImage(picture, 0, 0, w, h);
+    const data = c.getImageData(0, 0, w, h).data;
+    let left = w, right = -1, top = h, bottom = -1, dark = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] >= 128) continue;
+      const x = (i / 4) % w, y = Math.floor(i / 4 / w);
+      dark++;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
     }
-    // Dots drawn smooth, against the preview's sharp ones made half as large.
-    assert.ok(Math.abs(view.dark - preview.dark) < view.dark / 3, `${view.dark} dark pixels, the preview's ${preview.dark}`);
+    return { left, right, top, bottom, dark };
+  }, [png.toString('base64'), width, height]);
+
+  const Run = (program, args) => new Promise((resolve, reject) => execFile(program, args,
+    (error, stdout) => (error ? reject(error) : resolve(stdout))));
+
+  // The paper follows the browser's region unless the user chose one; the print comes
+  // into sight, drawn where the preview places it, and the print dialog prints that sheet.
+  const papers = [
+    { language: 'ru-RU', paper: 'a4' },
+    { language: 'en-US', paper: 'letter' },
+    { language: 'en', paper: 'letter' },
+    { language: 'ru-RU', chosen: 'letter', paper: 'letter' },
+    { language: 'en-CA', chosen: 'a4', paper: 'a4' },
+  ];
+  const Sheets = { a4: { inches: [210 / 25.4, 297 / 25.4], points: [595.92, 842.88] }, letter: { inches: [8.5, 11], points: [612, 792] } };
+  for (const { language, chosen, paper } of papers) {
+    test(`F6 prints the native bytes and shows them on ${paper}: ${language}${chosen ? `, ${chosen} chosen` : ''}`, async () => {
+      const keys = 'n{Enter}Printed{Enter}page{F6}';
+      // The keys after F6 are still the editor's.
+      const native = await RunNative(keys + '{F2}{F2}');
+      const context = await browser.newContext({ locale: language, viewport: { width: 1280, height: 800 } });
+      if (chosen) {
+        // Chosen in an earlier visit of the page.
+        const choosing = await OpenPage({ keys: 'n{Enter}x{F6}', printer: 'chosen.prn' }, context);
+        await choosing.selectOption('#paper', chosen);
+        await choosing.close();
+      }
+      const page = await OpenPage({ keys }, context);
+      assert.equal(await page.inputValue('#paper'), paper);
+      const canvas = page.locator('#print-list canvas');
+      assert.equal(await canvas.count(), 1);
+      // In sight at once, at the sheet's own size, and the keys are still the editor's.
+      const [inches, box, viewport] = await canvas.evaluate((c) => {
+        const r = c.getBoundingClientRect();
+        return [[c.width / 180, c.height / 180], { left: r.left, top: r.top, width: r.width }, [innerWidth, innerHeight]];
+      });
+      assert.ok(box.top >= 0 && box.top < viewport[1] / 2 && box.left >= 0 && box.left + box.width <= viewport[0], JSON.stringify(box));
+      assert.ok(Math.abs(box.width - Sheets[paper].inches[0] * 96) < 1, `${box.width} CSS pixels wide`);
+      for (const i of [0, 1]) assert.ok(Math.abs(inches[i] - Sheets[paper].inches[i]) < 0.01, `${inches} inches`);
+      await Press(page, 'F2', 'F2');
+      assert.equal(await PixelsDiffering(page, native.screen), 0);
+
+      // The view, the print dialog's PDF and the preview of the same bytes: the ink in the
+      // same place, as much of it (dots drawn smooth against the preview's sharp ones).
+      const pdf = native.path('page.pdf');
+      await writeFile(pdf, await page.pdf({ preferCSSPageSize: true }));
+      const info = await Run('pdfinfo', [pdf]);
+      assert.match(info, /^Pages: +1$/m);
+      const [w, h] = info.match(/^Page size: +([\d.]+) x ([\d.]+) pts/m).slice(1).map(Number);
+      assert.ok(Math.abs(w - Sheets[paper].points[0]) < 1 && Math.abs(h - Sheets[paper].points[1]) < 1, `${w} x ${h} pt`);
+      await Run('pdftoppm', ['-r', '180', '-png', '-singlefile', pdf, native.path('printed')]);
+      await Run(join(dirname(Native), 'zylk3tool'), ['preview', native.path('lpt1.prn'), '-o', native.path('page.png'), '--paper', paper]);
+      const size = await canvas.evaluate((c) => [c.width, c.height]);
+      const view = await InkOf(page, Buffer.from((await canvas.evaluate((c) => c.toDataURL())).split(',')[1], 'base64'), ...size);
+      const preview = await InkOf(page, await native.read('page-1.png'), ...size);
+      const printed = await InkOf(page, await native.read('printed.png'), ...size);
+      assert.ok(view.dark > 500, `the page is inked (${view.dark})`);
+      assert.ok(view.top > 30, 'the ink lies 5 mm in from the top');
+      for (const [what, ink] of [['the view', view], ['the PDF', printed]]) {
+        for (const edge of ['left', 'right', 'top', 'bottom']) {
+          assert.ok(Math.abs(ink[edge] - preview[edge]) <= 2, `${what}, ${edge}: ${ink[edge]}, the preview's ${preview[edge]}`);
+        }
+        assert.ok(Math.abs(ink.dark - preview.dark) < ink.dark / 3, `${what}: ${ink.dark} dark pixels, the preview's ${preview.dark}`);
+      }
+      // The print view lies over the file panel until it is closed.
+      await page.click('#close-prints');
+      assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
+      await context.close();
+    });
+  }
+
+  test('the print view closes, and a later print or its button shows it again', async () => {
+    const page = await OpenPage({ keys: 'n{Enter}one{F6}' });
+    await page.click('#close-prints');
+    assert.ok(await page.isHidden('#prints'));
+    await Press(page, 'F9');
+    assert.ok(await page.isVisible('#prints'));
+    assert.deepEqual(await page.locator('.print span').allTextContents(), ['Print 1, page 1 of 1', 'Print 2, page 1 of 1']);
+    await page.click('#close-prints');
+    await page.click('#show-prints');
+    assert.ok(await page.isVisible('#prints'));
+    // The paper chosen lays every print out again.
+    await page.selectOption('#paper', 'a4');
+    await page.selectOption('#paper', 'letter');
+    assert.equal(await page.locator('#print-list canvas').count(), 2);
+    assert.equal(await page.locator('#print-list canvas').first().evaluate((c) => c.width), 8.5 * 180);
   });
 
   test('the end keeps the last screen, says how the run ended and keeps the files', async () => {
@@ -549,5 +613,224 @@ describe('the page', { concurrency: 4 }, () => {
     await stopped.waitForSelector('#ended:not([hidden])');
     assert.match(await stopped.textContent('#end-text'), /run-time error 100\./);
     assert.match(await ConsoleText(stopped), /Runtime error 100 at reading glyph 7 of/);
+  });
+});
+
+describe('the page as an app', { concurrency: 3 }, () => {
+  // A copy of the build, or of the build with one file changed and its service worker
+  // made again as the build makes it: a second build.
+  async function CopyOfBuild(changed) {
+    const dir = await mkdtemp(join(tmpdir(), 'zylk3-build-'));
+    scratch.push(dir);
+    await cp(WebBuild, dir, { recursive: true, filter: (path) => !/CMakeFiles|[/\\](src|tools|web)$/.test(path) });
+    if (changed) {
+      await appendFile(join(dir, 'page.css'), `/* ${changed} */\n`);
+      const script = new URL('../../web/service_worker.cmake', import.meta.url).pathname;
+      await new Promise((resolve, reject) => execFile('cmake', [`-DFOLDER=${dir}`, '-P', script],
+        (error) => (error ? reject(error) : resolve())));
+    }
+    return dir;
+  }
+
+  // Once the service worker has kept the build's files.
+  const Kept = (page) => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+
+  test('after one visit the page starts and works without the network', async () => {
+    const keys = ['n', 'Enter', ...'Bez seti', 'F7', 'n', ...'off.zy', 'Enter', ' ', 'F4', 'y', 'F8', ...'off.zy', 'Enter', 'End'];
+    const native = await RunNative('n{Enter}Bez seti{F7}noff.zy{Enter} {F4}y{F8}off.zy{Enter}{End}');
+    const context = await browser.newContext();
+    const page = await OpenPage({}, context);
+    assert.equal((await Kept(page)).length, 1);
+    await context.setOffline(true);
+    await page.reload();
+    await Idle(page);
+    assert.match(await ConsoleText(page), /\[N\] \?$/);
+    await Press(page, ...keys);
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(await FolderFile(page, 'off.zy'), await native.read('off.zy'));
+    await Press(page, 'F6');
+    assert.equal(await page.locator('#print-list canvas').count(), 1);
+    assert.ok(await page.isVisible('#prints'));
+    assert.match(await page.evaluate(() => fetch('ZYLK3.html').then((r) => r.text())), /<pre>/);
+    await context.close();
+  });
+
+  test('a new build is taken at the next start, and a run goes on on its own build to its end', async () => {
+    const first = await CopyOfBuild(), second = await CopyOfBuild('the second build');
+    const own = await StartPageServer(first);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      const css = () => page.evaluate(() => fetch('page.css').then((r) => r.text()));
+      await page.goto(own.url);
+      await Idle(page);
+      const [old] = await Kept(page);
+      await page.reload();
+      await Idle(page);
+      own.serve(second);
+      // The browser looks for a new build (as it does at each start): it is fetched and
+      // checked, and waits.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing || registration.waiting;
+        if (worker.state !== 'installed') {
+          await new Promise((resolve) => { worker.onstatechange = () => worker.state === 'installed' && resolve(); });
+        }
+      });
+      // The run goes on, on its own build's files.
+      const native = await RunNative('n{Enter}staraq{F7}nold.zy{Enter} ');
+      await Press(page, 'n', 'Enter', ...'staraq', 'F7', 'n', ...'old.zy', 'Enter', ' ');
+      assert.equal(await PixelsDiffering(page, native.screen), 0);
+      assert.doesNotMatch(await css(), /the second build/);
+      const both = await page.evaluate(() => caches.keys());
+      assert.ok(both.length === 2 && both.includes(old), both.join());
+      // A reload is the same run of the page for the browser: still the old build.
+      await page.reload();
+      await Idle(page);
+      assert.doesNotMatch(await css(), /the second build/);
+      // Once its page is closed, the next start is the new build's, its cache alone; the
+      // folder is as it was.
+      await page.close();
+      const next = await context.newPage();
+      await next.goto(own.url);
+      await Idle(next);
+      assert.match(await next.evaluate(() => fetch('page.css').then((r) => r.text())), /the second build/);
+      const names = await next.evaluate(() => caches.keys());
+      assert.equal(names.length, 1);
+      assert.notEqual(names[0], old);
+      assert.deepEqual(await FolderFile(next, 'old.zy'), await native.read('old.zy'));
+      await context.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('a build whose files a host has only partly replaced is not kept', async () => {
+    const mixed = await CopyOfBuild('a new build');
+    // The old page.css beside the new build's service worker.
+    await cp(join(WebBuild, 'page.css'), join(mixed, 'page.css'));
+    const own = await StartPageServer(mixed);
+    try {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(own.url);
+      await Idle(page);
+      const state = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.register('service_worker.js');
+        const worker = registration.installing || registration.waiting || registration.active;
+        while (worker.state !== 'redundant' && worker.state !== 'activated') {
+          await new Promise((resolve) => { worker.onstatechange = resolve; });
+        }
+        return [worker.state, await caches.keys()];
+      });
+      assert.deepEqual(state, ['redundant', []]);
+      await context.close();
+    } finally {
+      await own.close();
+    }
+  });
+
+  test('the page installs: its manifest, its icons, no installability error', async () => {
+    // Installability is never reported in an incognito profile.
+    const profile = await mkdtemp(join(tmpdir(), 'zylk3-profile-'));
+    scratch.push(profile);
+    const asRoot = process.getuid && process.getuid() === 0;
+    const persistent = await chromium.launchPersistentContext(profile, { executablePath: Chromium, args: asRoot ? ['--no-sandbox'] : [] });
+    try {
+      const page = await persistent.newPage();
+      await page.goto(server.url);
+      await Idle(page);
+      await Kept(page);
+      const manifest = await page.evaluate(async () => {
+        const address = document.querySelector('link[rel="manifest"]').href;
+        const json = await (await fetch(address)).json();
+        for (const icon of json.icons) {
+          const picture = await createImageBitmap(await (await fetch(new URL(icon.src, address))).blob());
+          icon.drawn = `${picture.width}x${picture.height}`;
+        }
+        return json;
+      });
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.start_url, './');
+      assert.ok(manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144));
+      for (const icon of manifest.icons) assert.equal(icon.drawn, icon.sizes, icon.src);
+      const cdp = await persistent.newCDPSession(page);
+      assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    } finally {
+      await persistent.close();
+    }
+  });
+
+  // zylk3tool run in `dir` on files named as the page names them: its exit code, output
+  // and messages (without its own name).
+  const Tool = (dir, ...args) => new Promise((resolve) => execFile(join(dirname(Native), 'zylk3tool'), args,
+    { cwd: dir, encoding: 'buffer' }, (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout,
+      messages: stderr.toString().replace(/^zylk3tool: (from-text: )?/gm, '').trim() })));
+
+  test('a document downloads as the text of to-text, and a text added becomes the document of from-text', async () => {
+    const made = await RunNative('n{Enter}Privet, mir!{Enter}{Enter}  vtoraq{F7}nletter.zy{Enter} ');
+    const dir = dirname(made.path('letter.zy'));
+    const text = (await Tool(dir, 'to-text', 'letter.zy', '-o', '-')).stdout;
+    assert.match(text.toString(), /^\p{Script=Cyrillic}+, \p{Script=Cyrillic}+!\n\n {2}\p{Script=Cyrillic}+\n$/u);
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    await AddFiles(page, { name: 'letter.zy', mimeType: 'application/octet-stream', buffer: await made.read('letter.zy') });
+    const download = page.waitForEvent('download');
+    await page.click('#file-list li:has(.name:text-is("letter.zy")) button[title$="as text"]');
+    assert.equal((await download).suggestedFilename(), 'letter.txt');
+    assert.deepEqual(await readFile(await (await download).path()), text);
+    // Only documents have the button.
+    await AddFiles(page, { name: 'notes.prn', mimeType: 'application/octet-stream', buffer: Buffer.from('ZYLK') });
+    assert.equal(await page.locator('#file-list li:has(.name:text-is("notes.prn")) button[title$="as text"]').count(), 0);
+
+    const texts = [
+      { name: 'back.txt', bytes: text },
+      { name: 'yo.txt', bytes: Buffer.from('Ёлка\nи ёж\n') },
+      { name: 'long.txt', bytes: Buffer.from('а'.repeat(50)) },
+      { name: 'latin.txt', bytes: Buffer.from('да x') },
+      { name: 'bytes.txt', bytes: Buffer.from([0xd0, 0xb0, 0xff]) },
+    ];
+    for (const { name, bytes } of texts) {
+      await writeFile(join(dir, name), bytes);
+      const document = name.replace('.txt', '.zy');
+      const native = await Tool(dir, 'from-text', name, '-o', document);
+      await AddFiles(page, { name, mimeType: 'text/plain', buffer: bytes });
+      const said = await page.textContent('#file-message');
+      if (native.code === 0) {
+        assert.deepEqual(await FolderFile(page, document), await readFile(join(dir, document)), name);
+        assert.equal(said, [`${name} is added as the document ${document}.`].concat(native.messages || []).join('\n'));
+      } else {
+        assert.equal(said, native.messages);
+        assert.equal(await page.locator(`#file-list .name:text-is("${document}")`).count(), 0, name);
+      }
+    }
+    assert.deepEqual(await FolderFile(page, 'back.zy'), await made.read('letter.zy'));
+  });
+
+  test('the page waits at nothing: no animation, and the bell\'s sound suspended between rings', async () => {
+    const context = await browser.newContext();
+    // The page's sound, watched from outside it.
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.sounds = [];
+      window.AudioContext = class extends Real {
+        constructor(...options) {
+          super(...options);
+          const sound = { context: this, states: [this.state] };
+          this.addEventListener('statechange', () => sound.states.push(this.state));
+          window.sounds.push(sound);
+        }
+      };
+    });
+    const page = await OpenPage({}, context);
+    assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0);
+    // A full line in insert mode refuses the key after it with the bell.
+    await Press(page, 'n', 'Enter', 'Insert', ...'x'.repeat(50));
+    await page.waitForFunction(() => sounds.length === 1 && sounds[0].states.includes('running') && sounds[0].context.state === 'suspended');
+    assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+    await context.close();
   });
 });

@@ -8,8 +8,11 @@ const Types = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
+// `serve` puts another folder at the same address (a new build of the page).
 export async function StartPageServer(folder) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://page').pathname));
@@ -27,5 +30,6 @@ export async function StartPageServer(folder) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     close: () => new Promise((resolve) => server.close(resolve)),
+    serve: (other) => { folder = other; },
   };
 }

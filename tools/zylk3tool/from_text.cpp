@@ -26,9 +26,7 @@ int FromText(const FileJob& job, bool wrap, bool split) {
            document.Fault->Message);
   if (document.YoCount > 0)
     Note(Shown(job.Input) + ":" + std::to_string(document.FirstYo.Line) + ":" +
-         std::to_string(document.FirstYo.Column) +
-         ": note: Ё and ё are not in the font and were written as Е and е (" +
-         std::to_string(document.YoCount) + " in all)");
+         std::to_string(document.FirstYo.Column) + ": " + YoNote(document));
   if (parts.empty()) {
     job.Write(job.Output, EncodeDocument(document.Lines));
     return 0;

@@ -96,3 +96,8 @@ TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& 
   }
   return document;
 }
+
+std::string YoNote(const TextDocument& document) {
+  return "note: Ё and ё are not in the font and were written as Е and е (" +
+         std::to_string(document.YoCount) + " in all)";
+}

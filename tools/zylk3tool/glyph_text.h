@@ -36,3 +36,5 @@ struct TextDocument {
 // unless `split` takes each full 300 lines off as one part when a 301st comes.
 using PartDone = std::function<void(std::span<const LineString> lines)>;
 TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& split = {});
+// The note of a document in which Ё or ё was taken as Е or е (at document.FirstYo).
+std::string YoNote(const TextDocument& document);

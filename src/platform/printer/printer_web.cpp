@@ -17,23 +17,35 @@ namespace {
 
 constexpr std::size_t MostPages = 100;
 
-// The pages of the print, a bit a dot as PrintedPage keeps them, one after the other, each
-// with its ink placed on a Letter sheet as the preview places it.
+struct NamedPaper {
+  const char* Name;
+  Paper Size;
+};
+constexpr NamedPaper Papers[] = {{"letter", LetterPaper}, {"a4", A4Paper}};
+
+// The pages of the print on each paper, a bit a dot as PrintedPage keeps them, one after
+// the other, each with its ink placed on the sheet as the preview places it.
 void ShowPrint(std::span<const std::uint8_t> bytes) {
-  const int columns = PaperColumns(LetterPaper);
-  std::vector<std::uint8_t> bits;
-  std::vector<double> places;
-  PrinterInterpreter printer(columns, MostPages, [&](const PrintedPage& page) {
-    for (int y = 0; y < FormRows; ++y) {
-      std::span<const std::uint8_t> row = page.Row(y);
-      bits.insert(bits.end(), row.begin(), row.end());
-    }
-    InkPlacement place = PlaceInk(page, LetterPaper);
-    places.insert(places.end(), {place.Scale, place.Left, place.Top});
-  });
-  printer.Feed(bytes);
-  printer.Finish();
-  PageShowPrint(bits.data(), columns, FormRows, places.data(), static_cast<int>(places.size() / 3));
+  static int prints = 0;
+  ++prints;
+  for (const NamedPaper& sheet : Papers) {
+    const Paper paper = sheet.Size;
+    const int columns = PaperColumns(paper);
+    std::vector<std::uint8_t> bits;
+    std::vector<double> places;
+    PrinterInterpreter printer(columns, MostPages, [&](const PrintedPage& page) {
+      for (int y = 0; y < FormRows; ++y) {
+        std::span<const std::uint8_t> row = page.Row(y);
+        bits.insert(bits.end(), row.begin(), row.end());
+      }
+      InkPlacement place = PlaceInk(page, paper);
+      places.insert(places.end(), {place.Scale, place.Left, place.Top});
+    });
+    printer.Feed(bytes);
+    printer.Finish();
+    PageShowPrint(prints, sheet.Name, bits.data(), columns, FormRows, places.data(),
+                  static_cast<int>(places.size() / 3));
+  }
 }
 
 }  // namespace
