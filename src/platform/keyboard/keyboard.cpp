@@ -85,7 +85,7 @@ void LoadKeyScript() {
   ResetTerminalInput();
 }
 
-KeyPair BiosReadKey() {
+KeyPair ReadKeyCodes() {
   InstallSignalHandlers();
   for (;;) {
     EndOnTermination();
@@ -145,7 +145,7 @@ std::string ConsoleReadLine() {
       EndOnTermination();
       return line;
     }
-    KeyPair key = BiosReadKey();
+    KeyPair key = ReadKeyCodes();
     if (BreakRequested()) ActOnBreak();
     if (EditLine(line, key, MaxLine)) return line;
   }
