@@ -12,8 +12,8 @@
 #include "editor/document_title.h"
 #include "editor/prompts.h"
 #include "output/printing.h"
-#include "platform/desktop/clipboard.h"
 #include "platform/graphics/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/keyboard.h"
 #include "screen/screen_layout.h"
@@ -219,7 +219,7 @@ void DeleteCurrentLine() {
 
 void ClearAllQuestion() {
   OpenPrompt();
-  OutTextXY(PromptOriginX(), PromptOriginY(), "   Clear all text? Are you sure (Y/N) ? ");
+  WritePrompt("   Clear all text? Are you sure (Y/N) ? ");
   if (AskYesNo() == 'Y') {
     if (State.LineCount > 1 || State.TextLines[1].Length > 0) NoteDocumentChanged();
     ClearText(State.SavedRow, State.SavedColumn);
@@ -230,7 +230,7 @@ void ClearAllQuestion() {
 void QuitQuestion(LoopState& loop) {
   OpenPrompt();
   SetColor(State.GlyphColor);
-  OutTextXY(PromptOriginX(), PromptOriginY(), "   Quit program? Are you sure (Y/N) ? ");
+  WritePrompt("   Quit program? Are you sure (Y/N) ? ");
   if (AskYesNo() == 'N') {
     ClosePrompt();
     return;
