@@ -7,23 +7,10 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
-fail() {
-  echo "printing test: $*" >&2
-  exit 1
-}
-for tool in cupsd lpadmin lp lpstat pdfinfo pdftoppm python3; do
-  command -v "$tool" >/dev/null ||
-    fail "$tool is missing (scripts/deps installs cups, cups-client, poppler-utils and python3)"
-done
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+test_name="printing test"
+source "$(dirname "$0")/../support/script_scratch.sh"
+needs "scripts/deps installs cups, cups-client, poppler-utils and python3" \
+  cupsd lpadmin lp lpstat pdfinfo pdftoppm python3
 # cupsd runs its filters and backends as lp, which must reach the spool and the output.
 chmod a+rx "$scratch"
 

@@ -8,23 +8,10 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
-fail() {
-  echo "window test: $*" >&2
-  exit 1
-}
-for tool in Xvfb xdotool xclip xprop setxkbmap; do
-  command -v "$tool" >/dev/null ||
-    fail "$tool is missing (scripts/deps installs xvfb, xdotool, xclip, x11-utils and x11-xkb-utils)"
-done
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+test_name="window test"
+source "$(dirname "$0")/../support/script_scratch.sh"
+needs "scripts/deps installs xvfb, xdotool, xclip, x11-utils and x11-xkb-utils" \
+  Xvfb xdotool xclip xprop setxkbmap
 
 # Xvfb picks a free display and names it when it is ready. Without -noreset the server
 # resets when SDL's first look at the display closes, under the window being opened.
