@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "editor/edit_loop.h"
-#include "editor/keyboard.h"
 #include "fuzz_directory.h"
 #include "main_screen.h"
 #include "page_check.h"
 #include "platform/host.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"
 

@@ -12,5 +12,5 @@ inline void StartHeadlessGraphics(std::int16_t driver, std::int16_t mode) {
   RegisterBGIdriver(LinkedImage::CGADriver);
   RegisterBGIdriver(LinkedImage::EGAVGADriver);
   RegisterBGIdriver(LinkedImage::HercDriver);
-  InitGraph(driver, mode, "");
+  InitGraph(driver, mode);
 }

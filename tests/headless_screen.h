@@ -46,6 +46,6 @@ inline void StartScreen(const ScreenSettings& s, const GlyphFontRecords& font) {
 inline void StartMainScreen(const ScreenSettings& s, const GlyphFontRecords& font) {
   StartScreen(s, font);
   DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   DrawLegend();
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ascii.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/program_search.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 
@@ -30,74 +30,24 @@ int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font
   return 0;
 }
 
-std::string FindProgramFile(std::string_view path, std::string_view program) {
-  if (DosFileExists(program)) return std::string(program);
-  // Entries are separated by semicolons; an empty one stands for the root.
-  while (!path.empty()) {
-    std::size_t end = std::min(path.find(';'), path.size());
-    std::string candidate(path.substr(0, end));
-    if (candidate.empty() || (candidate.back() != '\\' && candidate.back() != ':'))
-      candidate += '\\';
-    candidate += program;
-    if (DosFileExists(candidate)) return candidate;
-    path.remove_prefix(std::min(end + 1, path.size()));
-  }
-  return "";
-}
-
-std::string AbsoluteName(std::string_view name) {
-  char drive = DosCurrentDrive();
-  if (name.size() >= 2 && name[1] == ':') {
-    drive = AsciiUpper(name[0]);
-    name.remove_prefix(2);
-  }
-  std::string full(name);
-  if (full.empty() || full[0] != '\\') {
-    std::string dir = DosCurrentDirectory(drive);
-    full = "\\" + (dir.empty() ? "" : dir + "\\") + full;
-  }
-  // Rebuild the components, dropping "." and letting ".." take off the one before it.
-  std::vector<std::string> parts;
-  std::size_t start = 1;
-  while (start <= full.size()) {
-    std::size_t end = std::min(full.find('\\', start), full.size());
-    std::string part = full.substr(start, end - start);
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string result{drive, ':'};
-  for (const std::string& part : parts) result += "\\" + part;
-  if (parts.empty() || full.back() == '\\') result += '\\';
-  std::transform(result.begin(), result.end(), result.begin(), AsciiUpper<char>);
-  return result;
-}
-
-std::string DirectoryOf(std::string_view name) {
-  return std::string(name.substr(0, name.rfind('\\') + 1));
-}
-
-std::string FontDirectoryOf(std::string_view program) {
+FontDirectory FontDirectoryOf(std::string_view program) {
   std::string found = FindProgramFile(DosGetEnv("PATH"), program);
-  if (found.empty()) return "";
-  std::string directory = DirectoryOf(AbsoluteName(found));
+  if (found.empty()) return {};
+  std::string directory = DosDirectoryOf(FullName(found));
   // A link to the program from elsewhere (~/bin/zylk3) finds the font beside the
   // program itself when none lies beside the link.
   std::string target = DosLinkTarget(found);
   if (!target.empty() && !DosFileExists(directory + std::string(FontFile)))
-    directory = DirectoryOf(AbsoluteName(target));
-  return directory;
+    directory = DosDirectoryOf(FullName(target));
+  return {directory, AbsoluteName(directory)};
 }
 
 void LoadGlyphFont() {
-  std::string fontDirectory = FontDirectoryOf("ZYLK3.EXE");
-  if (fontDirectory.empty()) fontDirectory = AskFontDirectory();
-  std::string name = fontDirectory + std::string(FontFile);
+  FontDirectory directory = FontDirectoryOf("ZYLK3.EXE");
+  if (directory.Opened.empty()) directory.Opened = directory.Shown = AskFontDirectory();
+  std::string name = directory.Shown + std::string(FontFile);
 
-  FontFileRead read = ReadGlyphFontFile(name, State.GlyphFont);
+  FontFileRead read = ReadGlyphFontFile(directory.Opened + std::string(FontFile), State.GlyphFont);
   if (read.OpenError != 0) {
     ConsoleWrite("\a");
     ConsoleWriteLine("Cannot find ZYLK3.TYP file.  Aborting program.");

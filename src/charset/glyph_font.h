@@ -17,19 +17,15 @@ constexpr std::size_t GlyphFontBytes = 96 * sizeof(GlyphRecord);
 // record are ignored. Gives 0, or the glyph whose record the bytes do not complete.
 int ReadGlyphRecords(std::span<const std::uint8_t> bytes, GlyphFontRecords& font);
 
-// The program's file ("ZYLK3.EXE" unless another is named) in the current directory,
-// then along the DOS path; empty when absent.
-std::string FindProgramFile(std::string_view path, std::string_view program = "ZYLK3.EXE");
-// The name made absolute: drive, root, current directory, "." and ".." worked out,
-// all in upper case.
-std::string AbsoluteName(std::string_view name);
-
-// The directory part of a name, up to and including its last backslash.
-std::string DirectoryOf(std::string_view name);
-// The directory where that search along PATH finds the program: absolute, ending in
-// a backslash; where the program found is a link and the font is not beside it, the
-// directory of the file the link leads to. Empty when the program is not found.
-std::string FontDirectoryOf(std::string_view program);
+// The directory in which the search along PATH finds the program, absolute and ending
+// in a backslash: as found, which is the one opened, and in upper case, which is the
+// one shown. Where the program found is a link and the font is not beside it, the
+// directory of the file the link leads to. Both empty when the program is not found.
+struct FontDirectory {
+  std::string Opened;
+  std::string Shown;
+};
+FontDirectory FontDirectoryOf(std::string_view program);
 
 // What reading a font file came to: all zero when `font` holds its 96 records.
 struct FontFileRead {

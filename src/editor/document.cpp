@@ -4,6 +4,10 @@
 
 #include "charset/glyph_images.h"
 
+std::span<const LineString> UsedLines() {
+  return std::span(&State.TextLines[1], State.LineCount);
+}
+
 const LineString& TextLine(std::uint16_t n) {
   static const LineString empty;
   return n <= MaxLines ? State.TextLines[n] : empty;

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "state/program_state.h"
+
+// Lines 1 .. LineCount: the whole document, as it is saved, printed and copied.
+std::span<const LineString> UsedLines();
 
 // Line n of the document; a number above 300 reads as the empty line.
 const LineString& TextLine(std::uint16_t n);

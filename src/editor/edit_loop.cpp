@@ -8,14 +8,14 @@
 #include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "editor/document.h"
+#include "editor/document_file.h"
 #include "editor/document_title.h"
-#include "editor/keyboard.h"
 #include "editor/prompts.h"
-#include "output/document_file.h"
 #include "output/printing.h"
 #include "platform/graphics/graphics.h"
 #include "platform/host.h"
 #include "platform/keyboard/console.h"
+#include "platform/keyboard/keyboard.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"
 
@@ -88,13 +88,19 @@ void ScrollBackOneLine() {
   State.ScreenRow = 1;
 }
 
-void ScrollOnOneLine() {
-  ++State.CurrentLine;
-  State.CursorColumn = 1;
+// The page has moved on one line, to end at the current line: every row shows the line
+// after the one it showed, and the cursor is on the bottom row.
+void RepaintPageMovedOnOneLine() {
   State.ScreenRow = 1;
   for (std::uint16_t i = U16(State.CurrentLine - State.PageLines + 1); i <= State.CurrentLine; ++i)
     RepaintRow(U16(i - 1), i);
   State.ScreenRow = State.PageLines;
+}
+
+void ScrollOnOneLine() {
+  ++State.CurrentLine;
+  State.CursorColumn = 1;
+  RepaintPageMovedOnOneLine();
 }
 
 void PageBack() {
@@ -152,10 +158,7 @@ void OpenLineBelow() {
     return;
   }
   if (State.CurrentLine < State.LineCount) ShiftLinesDown(State.CurrentLine);
-  State.ScreenRow = 1;
-  for (std::uint16_t i = U16(State.CurrentLine - State.PageLines + 1); i <= State.CurrentLine; ++i)
-    RepaintRow(U16(i - 1), i);
-  State.ScreenRow = State.PageLines;
+  RepaintPageMovedOnOneLine();
 }
 
 // Enter: false, and nothing changes, when the document has its 300 lines.
@@ -239,7 +242,7 @@ void QuitQuestion(LoopState& loop) {
 
 // F12: the whole document on the clipboard, as text; the bell when it is not taken.
 void CopyText() {
-  if (!PutClipboardText(DocumentText(std::span(&State.TextLines[1], State.LineCount)))) Beep();
+  if (!PutClipboardText(DocumentText(UsedLines()))) Beep();
 }
 
 // Shift+F12: the clipboard's text typed in, each character as its key types it in the
@@ -277,10 +280,10 @@ void PasteText(LoopState& loop) {
 void ToggleTypingMode(LoopState& loop) {
   if (loop.Mode == TypingMode::Insert) {
     loop.Mode = TypingMode::Overwrite;
-    ShowInsertIndicator(true);
+    ShowInsertIndicator(InsertOff);
   } else if (CurrentText().Length < LineWidth) {
     loop.Mode = TypingMode::Insert;
-    ShowInsertIndicator(false);
+    ShowInsertIndicator(InsertOn);
   } else {
     Beep();
   }
@@ -320,7 +323,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       ClearAllQuestion();
       break;
     case 64:  // F6: Print Text
-      PrintDocument();
+      if (!PrintDocument(UsedLines())) Beep();
       break;
     case 65:  // F7: Save Text
       SaveDocument();
@@ -329,7 +332,7 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       RetrieveDocument();
       break;
     case 67:  // F9: Print Font
-      PrintKeyboardChart();
+      if (!PrintKeyboardChart()) Beep();
       break;
     case 71:  // Home
       HideCursor();

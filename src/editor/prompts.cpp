@@ -1,11 +1,11 @@
 #include "editor/prompts.h"
 
 #include "charset/glyph_images.h"
-#include "editor/keyboard.h"
 #include "platform/ascii.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"
+#include "state/keyboard.h"
 #include "state/program_state.h"
 
 namespace {
@@ -107,6 +107,11 @@ std::string InputLine() {
   }
   EraseCaret(ink, x, y);
   return entry;
+}
+
+std::string AskFileName() {
+  ShowPromptText(FileNamePrompt);
+  return InputLine();
 }
 
 void WaitAnyKey() {

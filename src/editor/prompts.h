@@ -22,3 +22,8 @@ char AskYesNo();
 // A line typed at the graphics position, echoed with an underscore caret.
 std::string InputLine();
 void WaitAnyKey();
+
+// The name prompt of F7 and F8.
+constexpr std::string_view FileNamePrompt = "   Enter path & file name: ";
+// A fresh prompt row with FileNamePrompt, and the name typed behind it.
+std::string AskFileName();

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <span>
 
-#include "editor/document.h"
-#include "platform/keyboard/console.h"
-
 namespace {
 
 constexpr std::uint8_t LineEnd[] = {13, 10};
@@ -24,9 +21,9 @@ void SendSpaces(std::size_t n) {
   Send(std::span(spaces, n));
 }
 
-// The end of a print: the bell when the printer did not take all of it.
-void EndPrint() {
-  if (!State.PrinterStream.EndJob()) Beep();
+// The end of a print: whether the printer took all of it.
+bool EndPrint() {
+  return State.PrinterStream.EndJob();
 }
 
 }  // namespace
@@ -37,8 +34,8 @@ std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g) {
   return command;
 }
 
-// Four bytes of command and then each column as a write of its own, as the printer
-// device has always been fed.
+// Four bytes of command and then each column as a write of its own, as the print
+// procedure gives them; the device gathers a line's writes into one.
 void PrintGlyph(PrinterDevice& stream, GlyphCode g) {
   std::array<std::uint8_t, 16> command = GlyphCommand(g);
   stream.Write(std::span(command).first(4));
@@ -50,9 +47,9 @@ void PrintGlyph(std::vector<std::uint8_t>& stream, GlyphCode g) {
   stream.insert(stream.end(), command.begin(), command.end());
 }
 
-void PrintDocumentLine(std::uint16_t n) {
+void PrintDocumentLine(const LineString& line, std::uint16_t n) {
   SendSpaces(13);
-  for (KeyCode k : KeysOf(TextLine(n))) PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
+  for (KeyCode k : KeysOf(line)) PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
   Send(LineEnd);
   if (n % 60 == 0)
     for (int i = 0; i < 6; ++i) Send(LineEnd);
@@ -74,13 +71,13 @@ void PrintChartRow(std::string_view row) {
   Send(LineEnd);
 }
 
-void PrintDocument() {
-  for (std::uint16_t n = 1; n <= State.LineCount && !State.PrinterStream.Failed(); ++n)
-    PrintDocumentLine(n);
-  EndPrint();
+bool PrintDocument(std::span<const LineString> lines) {
+  for (std::uint16_t n = 1; n <= lines.size() && !State.PrinterStream.Failed(); ++n)
+    PrintDocumentLine(lines[n - 1U], n);
+  return EndPrint();
 }
 
-void PrintKeyboardChart() {
+bool PrintKeyboardChart() {
   SendText("               Cyrillic (Russian) Font Keyboard Equivalents");
   Send(LineEnd);
   Send(LineEnd);
@@ -96,5 +93,5 @@ void PrintKeyboardChart() {
   PrintChartRow("       Z X C V B N M < > ?  |");
   PrintChartRow("       z x c v b n m , . /  \\");
   for (int i = 0; i < 3; ++i) Send(LineEnd);
-  EndPrint();
+  return EndPrint();
 }

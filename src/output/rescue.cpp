@@ -1,21 +1,19 @@
 #include "output/rescue.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "editor/document.h"
 #include "output/document_format.h"
 #include "platform/dos/rescue_file.h"
 
-bool DocumentHoldsText() {
-  for (std::uint16_t n = 1; n <= State.LineCount; ++n)
-    if (TextLine(n).Length > 0) return true;
-  return false;
+bool HoldsText(std::span<const LineString> lines) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [](const LineString& line) { return line.Length > 0; });
 }
 
-void RescueDocument() {
-  if (!DocumentHoldsText()) return;
-  std::vector<std::uint8_t> bytes = EncodeDocument(std::span(&State.TextLines[1], State.LineCount));
-  std::string path = WriteRescueFile(bytes);
+void RescueDocument(std::span<const LineString> lines) {
+  if (!HoldsText(lines)) return;
+  std::string path = WriteRescueFile(EncodeDocument(lines));
   if (path.empty())
     std::fprintf(stderr, "zylk3: the document could not be saved anywhere\n");
   else

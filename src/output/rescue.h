@@ -2,9 +2,13 @@
 // (a hang-up, a termination).
 #pragma once
 
-// Whether any line of the document holds a character.
-bool DocumentHoldsText();
+#include <span>
 
-// Writes a document that holds text to a rescue file in its own format, and says where
-// on stderr.
-void RescueDocument();
+#include "state/program_state.h"
+
+// Whether any of the lines holds a character.
+bool HoldsText(std::span<const LineString> lines);
+
+// Writes lines that hold text to a rescue file in the document's own format, and says
+// where on stderr.
+void RescueDocument(std::span<const LineString> lines);

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "editor/keyboard.h"
 #include "platform/ascii.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
+#include "state/keyboard.h"
 #include "state/program_state.h"
 
 namespace {
@@ -89,6 +89,6 @@ void SelectGraphicsMode() {
     ConsoleWriteLine("Your graphics system has been detected as VGA color.");
     if (WantsThirtyTwoLines()) UseThirtyTwoLines();
   }
-  InitGraph(State.GraphDriver, State.GraphMode, "");
+  InitGraph(State.GraphDriver, State.GraphMode);
   SetColor(State.LegendColor);
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "charset/glyph_images.h"
-#include "editor/keyboard.h"
 #include "platform/graphics/graphics.h"
+#include "state/keyboard.h"
 #include "state/program_state.h"
 
 namespace {

@@ -5,4 +5,7 @@
 void ShowTitleScreen();
 void DrawKeyboardChart();
 void DrawLegend();
+// "INS" beside the legend: drawn as typing starts to insert (InsertOn), erased as it
+// goes back to overwriting (InsertOff).
+constexpr bool InsertOff = true, InsertOn = false;
 void ShowInsertIndicator(bool insertOff);

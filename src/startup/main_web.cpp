@@ -1,8 +1,8 @@
 // The browser edition's entry. The page outlives the run: it is told how the run ended,
 // and asks, before the browser leaves it, whether the document holds text.
-#include <sys/stat.h>
-
+#include "editor/document.h"
 #include "output/rescue.h"
+#include "platform/file_mask.h"
 #include "startup/startup.h"
 
 extern "C" {
@@ -12,15 +12,13 @@ void PageRunEnded(int code);
 
 // Called by the page while the program waits for a key.
 __attribute__((used)) int PageDocumentHoldsText() {
-  return DocumentHoldsText();
+  return HoldsText(UsedLines());
 }
 }
 
-// A page has no command line: the run starts without a document. It starts as a login
-// shell would, with the file mask 022: emscripten's own masks every permission, and the
-// files saved would be unreadable.
+// A page has no command line: the run starts without a document.
 int main() {
-  ::umask(022);
+  UseLoginFileMask();
   int code = RunProgram("");
   PageRunEnded(code);
   return code;

@@ -6,9 +6,9 @@
 #include "charset/glyph_characters.h"
 #include "charset/glyph_font.h"
 #include "charset/layout_tables.h"
+#include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "output/rescue.h"
-#include "platform/dos/dos.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
@@ -28,7 +28,7 @@ bool EndedFromOutside(int code) {
 
 void StartUp(const std::string& document) {
   LoadKeyScript();
-  RestoreCriticalErrorHandler();
+  // No critical-error handler to put back here: a device fault fails its operation.
   State.BlankLine.Keys.fill(' ');
   State.BlankLine.Length = LineWidth;
   LoadGlyphFont();
@@ -37,7 +37,7 @@ void StartUp(const std::string& document) {
   SelectGraphicsMode();
   ShowTitleScreen();
   DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   DrawLegend();
   EditLoop(document);
   CloseGraph();
@@ -52,7 +52,7 @@ int RunProgram(const std::string& document) {
     StartUp(document);
   } catch (const ProgramEnd& end) {
     code = end.Code;
-    if (EndedFromOutside(code)) RescueDocument();
+    if (EndedFromOutside(code)) RescueDocument(UsedLines());
   } catch (const std::bad_alloc&) {
     try {
       RunError(RunErrorHeapOverflow, "memory allocation");

@@ -24,7 +24,7 @@ constexpr std::uint16_t U16(int value) {
   return static_cast<std::uint16_t>(value);
 }
 
-// An array indexed First..Last, as the tables of the original are declared.
+// An array indexed First..Last, as the program numbers its tables (glyphs from 1, keys from 32).
 template <typename T, int First, int Last>
 struct RangeArray {
   std::array<T, static_cast<std::size_t>(Last - First + 1)> Entries{};

@@ -130,8 +130,8 @@ TEST(FontFile, IsFoundBesideALinkToTheProgramOrBesideTheProgramItself) {
       WriteFile(bin + "/zylk3.typ", std::string(static_cast<std::size_t>(c.fontBesideLink), '\0'));
     RunOptions options = Headless(Quit);
     options.Directory = ScratchDir();
-    options.Env["PATH"] = "/usr/bin:" + bin + ":/bin";
-    options.Program = "/bin/sh";  // started by its name, as a user does
+    options.Env["PATH"] = bin + ":/usr/bin:/bin";  // the link first: never an installed copy
+    options.Program = "/bin/sh";                   // started by its name, as a user does
     options.Args = {"-c", "exec zylk3"};
     RunResult run = RunProgram(options);
     EXPECT_EQ(run.ExitCode, c.exitCode) << c.name << ": " << run.Stdout << run.Stderr;
@@ -142,6 +142,28 @@ TEST(FontFile, IsFoundBesideALinkToTheProgramOrBesideTheProgramItself) {
                                                  linkDirectory + "zylk3.typ.\r\n"
                                            : "";
     EXPECT_EQ(run.Stdout, said) << c.name;
+  }
+}
+
+TEST(FontFile, IsOpenedInTheDirectoryThatHoldsTheProgramNotInACaseVariant) {
+  // Shown in upper case, BIN\ could stand for either directory: Bin/ comes first in
+  // byte order, and holds no font or one that would stop the run.
+  for (long besideVariant : {-1L, 1439L}) {
+    std::string top = ScratchDir();
+    fs::create_directory(top + "/bin");
+    fs::create_directory(top + "/Bin");
+    fs::copy_file(ProgramPath(), top + "/bin/zylk3");
+    fs::copy_file(BuildDir() + "/zylk3.typ", top + "/bin/zylk3.typ");
+    if (besideVariant >= 0)
+      WriteFile(top + "/Bin/zylk3.typ", std::string(static_cast<std::size_t>(besideVariant), '\0'));
+    RunOptions options = Headless(Quit);
+    options.Directory = ScratchDir();
+    options.Env["PATH"] = top + "/bin:/usr/bin:/bin";
+    options.Program = "/bin/sh";
+    options.Args = {"-c", "exec zylk3"};
+    RunResult run = RunProgram(options);
+    EXPECT_EQ(run.ExitCode, 0) << besideVariant << ": " << run.Stdout << run.Stderr;
+    EXPECT_EQ(run.Stdout, "") << besideVariant;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "editor_fixture.h"
 
 namespace {
@@ -224,6 +226,19 @@ TEST(EditLoop, QuitsOnEscAnsweredYes) {
   EXPECT_EQ(DocumentLines(), std::vector<std::string>{"abc"});
   EXPECT_EQ(State.CursorColumn, 4);
   EXPECT_EQ(State.ScreenRow, 1);
+}
+
+TEST(EditLoop, APrintThePrinterRefusesRingsTheBellAndKeepsTheDocument) {
+  setenv("ZYLK3_PRINTER", "/dev/full", 1);
+  State.PrinterStream = PrinterDevice{};
+  StartMainScreen(Vga16);
+  EditRun run = RunEditLoop("abc{F6}{F9}");
+  unsetenv("ZYLK3_PRINTER");
+  State.PrinterStream = PrinterDevice{};
+  EXPECT_EQ(run.ExitCode, OutOfKeys);
+  EXPECT_EQ(run.Bells, 2);
+  EXPECT_EQ(DocumentLines(), std::vector<std::string>{"abc"});
+  EXPECT_TRUE(PageMatchesDocument());
 }
 
 }  // namespace

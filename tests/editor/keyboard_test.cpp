@@ -1,4 +1,4 @@
-#include "editor/keyboard.h"
+#include "state/keyboard.h"
 
 #include <gtest/gtest.h>
 

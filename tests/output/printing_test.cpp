@@ -8,6 +8,7 @@
 #include "captured_output.h"
 #include "charset/layout_tables.h"
 #include "e2e/run_program.h"
+#include "editor/document.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Printing, AGlyphIsEscLTwelveColumns) {
 TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
   std::string full(49, 'q');
   Document({"", "A b", full, "\x7f"});
-  PrintDocument();
+  PrintDocument(UsedLines());
   // A space is glyph 77's bit image; only the margin is printer spaces.
   std::string margin(13, ' ');
   std::string expected = margin + "\r\n" + margin + GlyphsOf("A b") + "\r\n" + margin +
@@ -81,7 +82,7 @@ TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
     State.LineCount = static_cast<std::uint16_t>(count);
     std::string expected;
     for (int n = 1; n <= count; ++n) expected += lineEnd(n);
-    PrintDocument();
+    PrintDocument(UsedLines());
     EXPECT_EQ(Printed(), expected) << count;
     WriteFile(printer_, "");
   }
@@ -111,8 +112,8 @@ TEST_F(Printing, APrinterCodeLineHasNoMarginAndNoPageGap) {
 TEST_F(Printing, APrinterFileIsAppendedTo) {
   WriteFile(printer_, "before");
   Document({"a"});
-  PrintDocument();
-  PrintDocument();
+  PrintDocument(UsedLines());
+  PrintDocument(UsedLines());
   std::string line = std::string(13, ' ') + GlyphsOf("a") + "\r\n";
   EXPECT_EQ(Printed(), "before" + line + line);
 }
@@ -123,7 +124,7 @@ TEST_F(Printing, APipeTakesEachPrintAsAJob) {
   setenv("ZYLK3_PRINTER", setting.c_str(), 1);
   Document({"ab"});
   CapturedOutput output;
-  PrintDocument();
+  PrintDocument(UsedLines());
   PrintKeyboardChart();
   EXPECT_EQ(output.Bells(), 0);
   EXPECT_EQ(ReadFile(jobs), "job\njob\n");
@@ -131,15 +132,17 @@ TEST_F(Printing, APipeTakesEachPrintAsAJob) {
             std::string(13, ' ') + GlyphsOf("ab") + "\r\n");
 }
 
-TEST_F(Printing, AFailedPrintEndsWithTheBell) {
+TEST_F(Printing, APrintThePrinterDoesNotTakeIsAFailure) {
   Document({"abc"});
+  EXPECT_TRUE(PrintDocument(UsedLines()));
+  EXPECT_TRUE(PrintKeyboardChart());
   for (const char* setting :
        {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
     setenv("ZYLK3_PRINTER", setting, 1);
     State.PrinterStream = PrinterDevice{};
-    CapturedOutput output;
-    PrintDocument();
-    EXPECT_EQ(output.Bells(), 1) << setting;
+    EXPECT_FALSE(PrintDocument(UsedLines())) << setting;
+    State.PrinterStream = PrinterDevice{};
+    EXPECT_FALSE(PrintKeyboardChart()) << setting;
   }
 }
 

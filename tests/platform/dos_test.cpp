@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/dos/dos_host.h"
 #include "platform/dos/dos_view.h"
 #include "platform/runtime.h"
 #include "support/fake_dos_view.h"

@@ -119,7 +119,7 @@ TEST(ChangedRectangles, CopyingThemReproducesTheScreen) {
           Line(x, y, any(-20, 650), any(-20, 360));
           break;
         case 2:
-          SetTextStyle(any(0, 1) ? SmallFont : DefaultFont, HorizDir, any(1, 4));
+          SetTextStyle(any(0, 1) ? SmallFont : DefaultFont, any(1, 4));
           OutTextXY(x, y, "Line 12 Col 3");
           break;
         case 3:

@@ -32,9 +32,9 @@ TEST(GraphicsModes, NeedTheirDriverRegistered) {
   setenv("ZYLK3_VIDEO", "headless", 1);
   ResetGraphics();
   RegisterBGIdriver(LinkedImage::CGADriver);
-  InitGraph(VGA, 0, "");
+  InitGraph(VGA, 0);
   EXPECT_EQ(GraphResult(), grInvalidDriver);
-  InitGraph(CGA, 4, "");
+  InitGraph(CGA, 4);
   EXPECT_EQ(GraphResult(), grOk);
 }
 

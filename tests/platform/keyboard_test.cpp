@@ -58,10 +58,10 @@ bool Exists(const std::string& path) {
 
 TEST_F(Keyboard, ReadsTheScriptsPairsThenEndsWhenItRunsOut) {
   Load("a{F1}{Alt+2}");
-  EXPECT_EQ(Hex(BiosReadKey()), "1E61");
-  EXPECT_EQ(Hex(BiosReadKey()), "3B00");
-  EXPECT_EQ(Hex(BiosReadKey()), "7900");
-  EXPECT_EQ(EndCode([] { BiosReadKey(); }), 124);
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1E61");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "3B00");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "7900");
+  EXPECT_EQ(EndCode([] { ReadKeyCodes(); }), 124);
 }
 
 TEST_F(Keyboard, AnUnknownKeyNameEndsTheRunBeforeAnything) {
@@ -83,9 +83,9 @@ TEST_F(Keyboard, ABreakWaitsForTheNextConsoleOperation) {
     Load("{Ctrl+Break}a{Enter}");
     CapturedOutput output;
     // The edit loop gets the pair (0, 0), passes over it and reads on.
-    EXPECT_EQ(Hex(BiosReadKey()), "0000") << op.name;
+    EXPECT_EQ(Hex(ReadKeyCodes()), "0000") << op.name;
     EXPECT_TRUE(BreakRequested()) << op.name;
-    EXPECT_EQ(Hex(BiosReadKey()), "1E61") << op.name;
+    EXPECT_EQ(Hex(ReadKeyCodes()), "1E61") << op.name;
     ConsoleWriteRaw("[run time]");
     EXPECT_EQ(EndCode(op.run), 255) << op.name;
     EXPECT_EQ(output.Text(), "[run time]^C\r\n") << op.name;
@@ -95,11 +95,11 @@ TEST_F(Keyboard, ABreakWaitsForTheNextConsoleOperation) {
 
 TEST_F(Keyboard, SigintIsABreakRequestWhosePairComesFirst) {
   Load("ab");
-  EXPECT_EQ(Hex(BiosReadKey()), "1E61");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1E61");
   raise(SIGINT);
   EXPECT_TRUE(BreakRequested());
-  EXPECT_EQ(Hex(BiosReadKey()), "0000");
-  EXPECT_EQ(Hex(BiosReadKey()), "3062");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "0000");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "3062");
   CapturedOutput output;
   EXPECT_EQ(EndCode(Beep), 255);
   EXPECT_EQ(output.Text(), "^C\r\n");
@@ -130,7 +130,7 @@ TEST_F(Keyboard, ReadsALineFromTheScriptEchoingIt) {
   CapturedOutput output;
   EXPECT_EQ(ConsoleReadLine(), "e");
   EXPECT_EQ(output.Text(), "abc\b \bd\b \b\b \b\b \be\r\n");
-  EXPECT_EQ(Hex(BiosReadKey()), "2D78");  // what follows Enter is left for later
+  EXPECT_EQ(Hex(ReadKeyCodes()), "2D78");  // what follows Enter is left for later
 }
 
 TEST_F(Keyboard, ALineHoldsAtMost255Characters) {
@@ -159,9 +159,9 @@ TEST_F(Keyboard, AtTheEndOfInputEveryTerminalReadGivesEnter) {
   Load("ab{Enter}c");
   CapturedOutput output;
   EXPECT_EQ(ConsoleReadLine(), "ab");
-  EXPECT_EQ(Hex(BiosReadKey()), "2E63");
-  EXPECT_EQ(Hex(BiosReadKey()), "1C0D");
-  EXPECT_EQ(Hex(BiosReadKey()), "1C0D");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "2E63");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1C0D");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1C0D");
   EXPECT_EQ(ConsoleReadLine(), "");
   EXPECT_EQ(output.Text(), "ab\r\n\r\n");
 }
@@ -182,12 +182,12 @@ TEST_F(Keyboard, SnapshotsAreTakenWhenTheProgramReadsThatFar) {
   std::string named = dir + "/named one.png", setting = dir + "/setting.png";
   setenv("ZYLK3_SNAPSHOT", setting.c_str(), 1);
   Load("a{Snapshot:" + named + "}b{Snapshot}");
-  EXPECT_EQ(Hex(BiosReadKey()), "1E61");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1E61");
   EXPECT_FALSE(Exists(named));
-  EXPECT_EQ(Hex(BiosReadKey()), "3062");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "3062");
   EXPECT_TRUE(Exists(named));
   EXPECT_FALSE(Exists(setting));
-  EXPECT_EQ(EndCode([] { BiosReadKey(); }), 124);
+  EXPECT_EQ(EndCode([] { ReadKeyCodes(); }), 124);
   EXPECT_TRUE(Exists(setting));
 }
 
@@ -209,7 +209,7 @@ TEST_F(Keyboard, AWaitHoldsTheKeyboardUntilASignalComes) {
       usleep(2000);
     }
   });
-  KeyPair key = BiosReadKey();
+  KeyPair key = ReadKeyCodes();
   done = true;
   signaller.join();
   sigaction(SIGUSR1, &old, nullptr);

@@ -54,22 +54,22 @@ class Terminal : public ::testing::Test {
 
 TEST_F(Terminal, KeysAreReadRawAndTheModeIsGivenBack) {
   Type("q\x1b[AZ\x1b[1;5C\x1b[23~x");
-  EXPECT_EQ(Hex(BiosReadKey()), "1071");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1071");
   EXPECT_TRUE(Cooked());
-  EXPECT_EQ(Hex(BiosReadKey()), "4800");
-  EXPECT_EQ(Hex(BiosReadKey()), "2C5A");
-  EXPECT_EQ(Hex(BiosReadKey()), "7400");
-  EXPECT_EQ(Hex(BiosReadKey()), "2D78");  // F11 gives nothing
+  EXPECT_EQ(Hex(ReadKeyCodes()), "4800");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "2C5A");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "7400");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "2D78");  // F11 gives nothing
   EXPECT_TRUE(Cooked());
 }
 
 TEST_F(Terminal, EscAloneIsEscOnceNothingFollows) {
   Type("\x1b");
-  EXPECT_EQ(Hex(BiosReadKey()), "011B");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "011B");
   Type(
       "\x1b"
       "x");
-  EXPECT_EQ(Hex(BiosReadKey()), "2D00");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "2D00");
 }
 
 TEST_F(Terminal, CtrlCReadRawIsABreakRequest) {
@@ -80,7 +80,7 @@ TEST_F(Terminal, CtrlCReadRawIsABreakRequest) {
   mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   tcsetattr(STDIN_FILENO, TCSANOW, &mode);
   Type(std::string("\x03") + "a");
-  EXPECT_EQ(Hex(BiosReadKey()), "0000");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "0000");
   EXPECT_TRUE(BreakRequested());
   CapturedOutput output;
   EXPECT_EQ(EndCode([] { ConsoleWrite("x"); }), 255);
@@ -104,7 +104,7 @@ TEST_F(Terminal, TheEndOfInputGivesEnter) {
   EXPECT_EQ(ConsoleReadLine(), "");
   EXPECT_EQ(output.Text(), "\r\n");
   EXPECT_TRUE(TerminalInputEnded());
-  EXPECT_EQ(Hex(BiosReadKey()), "1C0D");
+  EXPECT_EQ(Hex(ReadKeyCodes()), "1C0D");
 }
 
 }  // namespace

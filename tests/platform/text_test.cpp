@@ -64,9 +64,9 @@ TEST_F(Text, StartsInTheBitmapFontWithCapitalsFromTheTopRow) {
 TEST_F(Text, BitmapSizesMakeEveryDotASquare) {
   for (int size : {2, 3}) {
     for (char c : Printable()) {
-      SetTextStyle(DefaultFont, HorizDir, 1);
+      SetTextStyle(DefaultFont, 1);
       std::vector<int> small = Picture(static_cast<unsigned char>(c), 0, 0);
-      SetTextStyle(DefaultFont, HorizDir, size);
+      SetTextStyle(DefaultFont, size);
       EXPECT_EQ(TextWidth(std::string(1, c)), 8 * size);
       Picture(static_cast<unsigned char>(c), 0, 0);
       for (int y = 0; y < 8 * size; ++y)
@@ -80,7 +80,7 @@ TEST_F(Text, BitmapSizesMakeEveryDotASquare) {
 }
 
 TEST_F(Text, SmallFontAtSizeFourInksOneRowBelowTheTopAndAtMostEightBelowIt) {
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   const int x = 50, y = 100;
   const std::string capitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::string descenders = "gjpqy", xHeight = "acemnorsuvwxz";
@@ -115,7 +115,7 @@ TEST_F(Text, SmallFontAtSizeFourInksOneRowBelowTheTopAndAtMostEightBelowIt) {
 
 TEST_F(Text, EveryPrintableCharacterHasAPictureOfItsOwn) {
   for (int font : {DefaultFont, SmallFont}) {
-    SetTextStyle(font, HorizDir, font == DefaultFont ? 1 : 4);
+    SetTextStyle(font, font == DefaultFont ? 1 : 4);
     std::set<std::vector<int>> seen;
     for (char c : Printable()) {
       std::vector<int> picture = Picture(static_cast<unsigned char>(c), 40, 40);
@@ -124,20 +124,9 @@ TEST_F(Text, EveryPrintableCharacterHasAPictureOfItsOwn) {
   }
 }
 
-TEST_F(Text, TheOtherStrokedFontsDrawWithTheSmallFontsStrokes) {
-  SetTextStyle(SmallFont, HorizDir, 4);
-  std::vector<int> small = Picture('R', 10, 10);
-  int width = TextWidth("F1=Clear Line");
-  for (int font : {TriplexFont, SansSerifFont, GothicFont}) {
-    SetTextStyle(font, HorizDir, 4);
-    EXPECT_EQ(Picture('R', 10, 10), small) << font;
-    EXPECT_EQ(TextWidth("F1=Clear Line"), width) << font;
-  }
-}
-
 TEST_F(Text, CharactersOutsidePrintableAsciiAreASmallBoxOfTheUsualWidth) {
   for (int font : {DefaultFont, SmallFont}) {
-    SetTextStyle(font, HorizDir, font == DefaultFont ? 1 : 4);
+    SetTextStyle(font, font == DefaultFont ? 1 : 4);
     std::vector<int> box = Picture(127, 30, 30);
     EXPECT_FALSE(box.empty());
     for (int c : {0, 1, 13, 31, 128, 200, 255}) {
@@ -151,9 +140,9 @@ TEST_F(Text, CharactersOutsidePrintableAsciiAreASmallBoxOfTheUsualWidth) {
 TEST_F(Text, OutTextMovesRightByTextWidthAndOutTextXYLeavesThePosition) {
   const std::string texts[] = {"",  "F6=Print Text", "  1/  1",
                                "i", "\x80\xff_",     "   Enter path & file name: "};
-  for (int font : {DefaultFont, SmallFont, GothicFont})
+  for (int font : {DefaultFont, SmallFont})
     for (int size : {1, 2, 3, 4, 5, 7, 10}) {
-      SetTextStyle(font, HorizDir, size);
+      SetTextStyle(font, size);
       for (const std::string& text : texts) {
         MoveTo(7, 30);
         OutText(text);
@@ -167,7 +156,7 @@ TEST_F(Text, OutTextMovesRightByTextWidthAndOutTextXYLeavesThePosition) {
 }
 
 TEST_F(Text, DrawingAgainInColourZeroRemovesExactlyWhatWasDrawn) {
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   SetColor(2);
   OutTextXY(533, 153, "F6=Print Text");
   OutTextXY(1, 189, "ENTER=Insert Line Down");
@@ -184,7 +173,7 @@ TEST_F(Text, DrawingAgainInColourZeroRemovesExactlyWhatWasDrawn) {
   // one by one; one text in colour 0 takes all of it away again.
   for (int font : {DefaultFont, SmallFont})
     for (int size = 1; size <= 10; ++size) {
-      SetTextStyle(font, HorizDir, size);
+      SetTextStyle(font, size);
       SetColor(11);
       MoveTo(0, 40);
       for (const char* piece : {"   Saved", " ", "LETTER.ZY .. ", "w", "_"}) OutText(piece);
@@ -197,7 +186,7 @@ TEST_F(Text, DrawingAgainInColourZeroRemovesExactlyWhatWasDrawn) {
 }
 
 TEST_F(Text, SmallFontTextsFitTheirPlacesOnTheScreen) {
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   struct Case {
     const char* text;
     int most;
@@ -219,9 +208,9 @@ TEST_F(Text, SmallFontTextsFitTheirPlacesOnTheScreen) {
 
 TEST_F(Text, StrokedSizesScaleTheGrid) {
   const std::string text = "F3=Insert Line Up";
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   int width = TextWidth(text);
-  SetTextStyle(SmallFont, HorizDir, 8);
+  SetTextStyle(SmallFont, 8);
   EXPECT_EQ(TextWidth(text), 2 * width);
   OutTextXY(10, 20, "H");
   Bounds b = InkBounds();
@@ -233,7 +222,7 @@ TEST_F(Text, StrokedSizesScaleTheGrid) {
 
 TEST_F(Text, TextClipsAtTheScreenEdgesWithoutWrapping) {
   for (int font : {DefaultFont, SmallFont}) {
-    SetTextStyle(font, HorizDir, font == DefaultFont ? 1 : 4);
+    SetTextStyle(font, font == DefaultFont ? 1 : 4);
     ClearDevice();
     OutTextXY(634, 50, "WWW");
     OutTextXY(-9, 100, "MMM");

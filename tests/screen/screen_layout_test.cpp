@@ -78,22 +78,22 @@ TEST(SeparatorLine, LiesAt150And294OnNinePixelCells) {
 TEST(InsertIndicator, ErasesExactlyWhatItDrew) {
   StartScreen(Vga16);
   DrawKeyboardChart();
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   DrawLegend();
   const std::vector<std::uint8_t> before = Screen().Pixels();
-  ShowInsertIndicator(true);  // not shown: nothing changes
+  ShowInsertIndicator(InsertOff);  // not shown: nothing changes
   EXPECT_EQ(Screen().Pixels(), before);
-  ShowInsertIndicator(false);
+  ShowInsertIndicator(InsertOn);
   EXPECT_NE(Screen().Pixels(), before);
   EXPECT_EQ(GetColor(), State.LegendColor);
-  ShowInsertIndicator(false);  // shown again: the same pixels
-  ShowInsertIndicator(true);
+  ShowInsertIndicator(InsertOn);  // shown again: the same pixels
+  ShowInsertIndicator(InsertOff);
   EXPECT_EQ(Screen().Pixels(), before);
 }
 
 TEST(Legend, LeavesTheGlyphColourCurrent) {
   StartScreen(Ega16);
-  SetTextStyle(SmallFont, HorizDir, 4);
+  SetTextStyle(SmallFont, 4);
   DrawLegend();
   EXPECT_EQ(GetColor(), State.GlyphColor);
 }

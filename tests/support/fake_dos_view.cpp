@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "charset/glyph_font.h"
 #include "platform/ascii.h"
+#include "platform/dos/program_search.h"
 #include "platform/runtime.h"
 
 namespace {

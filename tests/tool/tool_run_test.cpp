@@ -379,11 +379,11 @@ TEST(ToolPrint, FindsTheFontBesideItselfAndNowhereElse) {
     int exitCode;
   } cases[] = {
       {beside + "/zylk3tool", "/usr/bin:/bin", 0},      // by a path
-      {"zylk3tool", "/usr/bin:" + beside, 0},           // along PATH
+      {"zylk3tool", beside + ":/usr/bin", 0},           // along PATH
       {links + "/zylk3tool", "/usr/bin:/bin", 0},       // through a link
-      {"zylk3tool", "/usr/bin:" + links, 0},            // through a link along PATH
-      {alone + "/zylk3tool", "/usr/bin:" + beside, 1},  // no font beside this copy
-      {"lonely", "/usr/bin:" + links, 1},               // nor beside the copy a link leads to
+      {"zylk3tool", links + ":/usr/bin", 0},            // through a link along PATH
+      {alone + "/zylk3tool", beside + ":/usr/bin", 1},  // no font beside this copy
+      {"lonely", links + ":/usr/bin", 1},               // nor beside the copy a link leads to
   };
   for (const Case& c : cases) {
     RunResult run = RunProgram({.Env = {{"PATH", c.path}},

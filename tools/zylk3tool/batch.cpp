@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/worker_processes.h"
 #include "tools/zylk3tool/tool_files.h"
+#include "tools/zylk3tool/worker_processes.h"
 
 namespace {
 

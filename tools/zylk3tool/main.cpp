@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/dos/file_save.h"
-#include "platform/worker_processes.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/tool_files.h"
+#include "tools/zylk3tool/worker_processes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ int RunPrint(std::span<const std::string> words) {
   LoadToolFont();
   std::vector<std::uint8_t> printed;
   State.PrinterStream = PrinterDevice(printed);
-  PrintDocument();
+  PrintDocument(std::span(&State.TextLines[1], State.LineCount));
   WriteOutput(line.Value("-o"), printed);
   return 0;
 }

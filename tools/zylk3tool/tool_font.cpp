@@ -4,6 +4,8 @@
 
 #include "charset/glyph_font.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_host.h"
+#include "platform/dos/program_search.h"
 #include "tools/zylk3tool/tool_files.h"
 
 void LoadToolFont() {
@@ -11,7 +13,7 @@ void LoadToolFont() {
   // by a path, along PATH, or through a link.
   std::string program = DosRunningProgram();
   if (program.empty()) Fail(BadInput, "cannot find zylk3.typ: the program cannot find itself");
-  std::string name = DirectoryOf(program) + std::string(FontFile);
+  std::string name = DosDirectoryOf(program) + std::string(FontFile);
   std::string shown = HostPathOf(name);
   FontFileRead read = ReadGlyphFontFile(name, State.GlyphFont);
   if (read.OpenError != 0 || read.Error != 0)

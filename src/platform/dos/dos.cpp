@@ -42,8 +42,6 @@ ScopedDosView::~ScopedDosView() {
   active = previous_;
 }
 
-void RestoreCriticalErrorHandler() {}
-
 std::string DosGetEnv(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = AsciiUpper(c);

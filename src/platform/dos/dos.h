@@ -7,10 +7,6 @@
 #include <string>
 #include <string_view>
 
-// Device faults on this host reach the program as the failed result of the operation
-// itself; there is no critical-error vector of the run time's to take back.
-void RestoreCriticalErrorHandler();
-
 // The value of an environment variable (the name compared in upper case), empty when
 // there is none. PATH comes the DOS way: C:\usr\bin;C:\bin;.
 std::string DosGetEnv(std::string_view name);
@@ -35,12 +31,6 @@ std::string DosRunningProgram();
 bool DosIsDevice(std::string_view name);
 // The same of a host path taken as it is.
 bool HostIsDevice(const std::string& path);
-
-// The host path that a DOS name stands for: C: dropped, \ turned into /, each
-// component that does not exist as written matched without regard to case;
-// NAME.EXE also finds the running program itself as `name`. A name written the
-// host way works as it is. Empty when the name cannot stand for a host path.
-std::string HostPathOf(std::string_view name);
 
 // A file opened by its DOS name. Results are DOS error numbers, 0 for success.
 class DosFile {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_host.h"
 #include "platform/dos/file_attributes.h"
 #include "platform/dos/write_fully.h"
 
@@ -24,7 +25,7 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string HostDirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -38,7 +39,7 @@ volatile sig_atomic_t SaveUnfinished = 0;
 // signals that end a run held off, so that the name kept is always the file's own.
 int MakeTemporaryFile(const std::string& path, std::string& temp) {
   // A short name of its own, so that a target name near the longest still gets one.
-  temp = DirectoryOf(path) + "/.zylk3-XXXXXX";
+  temp = HostDirectoryOf(path) + "/.zylk3-XXXXXX";
   if (temp.size() >= sizeof UnfinishedSave) return -1;
   sigset_t ending, before;
   sigemptyset(&ending);
@@ -142,7 +143,7 @@ Replace ReplaceFile(const std::string& path, const struct stat* old,
   if (result != Replace::Done) return result;
   // The rename is saved only once the directory is on disk too (in the browser, the
   // folder in its storage). A file system that cannot flush a directory says EINVAL.
-  int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(HostDirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     bool flushed = ::fsync(dir) == 0 || errno == EINVAL;
     ::close(dir);

@@ -88,7 +88,7 @@ int RegisterBGIdriver(LinkedImage image) {
 int RegisterBGIfont(LinkedImage image) {
   return Register(image, false, grInvalidFont);
 }
-void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view) {
+void InitGraph(std::int16_t driver, std::int16_t mode) {
   GraphicsState& g = Graph();
   const ModeInfo* info = nullptr;
   for (const ModeInfo& m : Modes)

@@ -28,12 +28,9 @@ constexpr int grInvalidFont = -11;
 
 enum PutOp { CopyPut = 0, XORPut = 1, OrPut = 2 };
 
+// The two fonts the program writes in; the other stroked fonts are registered only.
 constexpr int DefaultFont = 0;
-constexpr int TriplexFont = 1;
 constexpr int SmallFont = 2;
-constexpr int SansSerifFont = 3;
-constexpr int GothicFont = 4;
-constexpr int HorizDir = 0;
 
 // A saved rectangle: width - 1 and height - 1 (16 bits each, low byte first), then one
 // byte a pixel, row by row.
@@ -53,7 +50,7 @@ int RegisterBGIdriver(LinkedImage image);
 int RegisterBGIfont(LinkedImage image);
 
 void DetectGraph(std::int16_t& driver, std::int16_t& mode);
-void InitGraph(std::int16_t driver, std::int16_t mode, std::string_view driverPath);
+void InitGraph(std::int16_t driver, std::int16_t mode);
 void CloseGraph();
 
 void ClearDevice();
@@ -68,7 +65,8 @@ void MoveRel(int dx, int dy);
 int GetX();
 int GetY();
 
-void SetTextStyle(int font, int direction, int size);
+// Text always runs left to right: the program asks for no other direction.
+void SetTextStyle(int font, int size);
 void OutText(std::string_view text);
 void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);

@@ -1,4 +1,5 @@
-// What the graphics library keeps between calls; shared by its source files only.
+// What the graphics library keeps between calls: for its own source files, for the
+// platform's shutdown (whether graphics was ever on) and for the tests' probes.
 #pragma once
 
 #include <bitset>
@@ -11,7 +12,7 @@ struct GraphicsState {
   int Driver = 0, Mode = 0;
   int Colour = 15;
   int X = 0, Y = 0;
-  int Font = DefaultFont, Direction = HorizDir, Size = 1;
+  int Font = DefaultFont, Size = 1;
   int Result = grOk;
 };
 

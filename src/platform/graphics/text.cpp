@@ -6,10 +6,8 @@
 
 namespace {
 
-// Every font but the default one draws with the small font's strokes: the program
-// writes only in the small font once start-up is done.
 bool Stroked() {
-  return Graph().Font != DefaultFont;
+  return Graph().Font == SmallFont;
 }
 
 // Grid units of the small font to pixels: one to one at size 4.
@@ -71,11 +69,9 @@ void DrawText(int x, int y, std::string_view text) {
 
 }  // namespace
 
-// Text always runs left to right; the program asks for no other direction.
-void SetTextStyle(int font, int direction, int size) {
+void SetTextStyle(int font, int size) {
   GraphicsState& g = Graph();
   g.Font = font;
-  g.Direction = direction;
   g.Size = std::clamp(size, 1, 10);
 }
 

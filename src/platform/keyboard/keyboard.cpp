@@ -81,7 +81,7 @@ void LoadKeyScript() {
   ResetTerminalInput();
 }
 
-KeyPair BiosReadKey() {
+KeyPair ReadKeyCodes() {
   InstallSignalHandlers();
   for (;;) {
     EndOnTermination();
@@ -141,7 +141,7 @@ std::string ConsoleReadLine() {
       EndOnTermination();
       return line;
     }
-    KeyPair key = BiosReadKey();
+    KeyPair key = ReadKeyCodes();
     if (BreakRequested()) ActOnBreak();
     if (EditLine(line, key, MaxLine)) return line;
   }

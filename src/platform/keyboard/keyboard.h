@@ -14,9 +14,9 @@ struct KeyPair {
 };
 
 // F12 and Shift+F12 carry documents to and from the desktop's clipboard. The BIOS read
-// never delivers them (function 0 drops every scan code above 84h), so no keyboard of
-// the time gives these pairs, the extended read's own for the two keys: the window and
-// the key script give them for the editor alone.
+// never delivers them (function 0 drops every scan code above 84h), so no key read
+// through the BIOS gives these pairs, the extended read's own for the two keys: the
+// window and the key script give them for the editor alone.
 constexpr KeyPair CopyKey{0x86, 0x00};
 constexpr KeyPair PasteKey{0x88, 0x00};
 
@@ -33,7 +33,7 @@ bool EditLine(std::string& line, KeyPair key, std::size_t room);
 
 // Function 0: the next pair, waiting for one. The window is brought up to date before
 // the wait. A headless script that has run out ends the run with exit code 124.
-KeyPair BiosReadKey();
+KeyPair ReadKeyCodes();
 
 // For a wait outside the key reads (a printer that takes nothing): takes in the window's
 // events without waiting, and takes back a break request (key_queue.h) made since, which the

@@ -1,4 +1,4 @@
-#include "platform/worker_processes.h"
+#include "tools/zylk3tool/worker_processes.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,11 +1,7 @@
-#include "editor/keyboard.h"
+#include "state/keyboard.h"
 
 #include "platform/keyboard/key_queue.h"
 #include "state/program_state.h"
-
-KeyPair ReadKeyCodes() {
-  return BiosReadKey();
-}
 
 std::uint8_t ReadKeyChar() {
   std::uint8_t c;
@@ -14,8 +10,8 @@ std::uint8_t ReadKeyChar() {
     State.PendingScanCode = 0;
   } else {
     // The clipboard's keys are the edit loop's alone: no question ever sees them.
-    KeyPair key = BiosReadKey();
-    while (key == CopyKey || key == PasteKey) key = BiosReadKey();
+    KeyPair key = ReadKeyCodes();
+    while (key == CopyKey || key == PasteKey) key = ReadKeyCodes();
     if (key.Ascii != 0) {
       c = key.Ascii;
     } else {

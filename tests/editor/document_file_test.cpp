@@ -1,6 +1,6 @@
 // F7 and F8 through the editor's own keys: what each file does to the document, and
 // the message the prompt row shows.
-#include "output/document_file.h"
+#include "editor/document_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

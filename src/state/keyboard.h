@@ -1,12 +1,10 @@
-// The editor's two keyboard reads.
+// The editor's character read. Its other read, the key pair of the edit loop, is the
+// BIOS's own: ReadKeyCodes of platform/keyboard/keyboard.h.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/keyboard/keyboard.h"
-
-// One key press as the BIOS gives it: scan code and ASCII code. Nothing is echoed.
-KeyPair ReadKeyCodes();
 
 // One character without echo; an extended key gives 0 (3 for the pair 0, 0) and then
 // its scan code on the next call.

@@ -1,0 +1,33 @@
+// The house's include rules as README's table gives them, and the check of one
+// include against them.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct HouseRules {
+  // Room ("editor", "platform/dos", "platform/root") to the rooms it may include.
+  std::map<std::string, std::set<std::string>> MayInclude;
+  // Rooms that stand for a few files of the platform's root ("shutdown." for shutdown.*).
+  std::vector<std::string> FileRooms;
+  // "FILE includes HEADER" lines that the table lets pass until they are mended.
+  std::set<std::string> Waived;
+  // What the table says that names no room, or cannot be read.
+  std::vector<std::string> Faults;
+};
+
+// Reads the table under "## The house" of README.md, and the list of waived includes
+// below it.
+HouseRules ReadHouseRules(std::string_view readme);
+
+// The room of a path under src/ ("editor/prompts.h", "platform/dos/dos.h").
+std::string RoomOf(const HouseRules& rules, std::string_view path);
+
+// Empty when `file` (a path under src/) may have the line `#include <header>` or
+// `#include "header"` (`quoted`); otherwise the rule it breaks.
+std::optional<std::string> BrokenRule(const HouseRules& rules, std::string_view file,
+                                      std::string_view header, bool quoted);

@@ -1,0 +1,147 @@
+// Every #include of src/ against the table of README.md's "The house".
+#include "house/include_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const HouseRules& Rules() {
+  static const HouseRules rules = ReadHouseRules(ReadText(README_FILE));
+  return rules;
+}
+
+struct Include {
+  std::string File;  // under src/
+  int Line;
+  std::string Header;
+  bool Quoted;
+};
+
+std::vector<Include> IncludesOfSrc() {
+  static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> found;
+  for (const auto& entry : fs::recursive_directory_iterator(SRC_DIR)) {
+    std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::string file = fs::relative(entry.path(), SRC_DIR).generic_string();
+    std::ifstream in(entry.path());
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++n;
+      std::smatch m;
+      if (std::regex_search(line, m, include)) found.push_back({file, n, m[2], m[1] == "\""});
+    }
+  }
+  return found;
+}
+
+TEST(House, TheReadmeTableNamesOnlyRooms) {
+  EXPECT_EQ(Rules().Faults, std::vector<std::string>{});
+  EXPECT_TRUE(Rules().MayInclude.contains("editor"));
+  EXPECT_TRUE(Rules().MayInclude.contains("platform/root"));
+}
+
+TEST(House, EveryIncludeOfSrcIsOneTheTableAllows) {
+  std::vector<Include> includes = IncludesOfSrc();
+  ASSERT_GT(includes.size(), 100u);
+  for (const Include& i : includes) {
+    if (std::optional<std::string> broken = BrokenRule(Rules(), i.File, i.Header, i.Quoted))
+      ADD_FAILURE() << "src/" << i.File << ":" << i.Line << " includes " << i.Header << ": "
+                    << *broken;
+  }
+}
+
+// A waived include that is gone would hide the next one of its kind.
+TEST(House, EveryWaivedIncludeIsStillThere) {
+  std::set<std::string> present;
+  for (const Include& i : IncludesOfSrc()) present.insert(i.File + " includes " + i.Header);
+  for (const std::string& waived : Rules().Waived)
+    EXPECT_TRUE(present.contains(waived))
+        << "README waives \"" << waived << "\", which is no longer there";
+}
+
+TEST(House, AForbiddenIncludeIsToldWithTheRuleItBreaks) {
+  const HouseRules rules = ReadHouseRules(R"(
+## The house
+
+| folder | holds | may include |
+|---|---|---|
+| `src/startup/` | the top | everything below |
+| `src/editor/` | the loop | output, platform |
+| `src/output/` | bytes | platform |
+| `src/platform/` | rooms: | its rooms, as below |
+| &nbsp; `dos/` | files | root |
+| &nbsp; `printer/` | LPT1 | dos (the files), root |
+| &nbsp; `shutdown.*` | the last step | dos |
+| &nbsp; root | run time | nothing |
+| `tools/` | tools | src/ |
+
+- `platform/dos/old.cpp` includes `platform/printer/printer.h`
+)");
+  ASSERT_EQ(rules.Faults, std::vector<std::string>{});
+  struct Case {
+    const char* file;
+    const char* header;
+    bool quoted;
+    const char* broken;  // nullptr: allowed
+  } cases[] = {
+      {"startup/main.cpp", "platform/dos/dos.h", true, nullptr},
+      {"editor/edit_loop.cpp", "output/printing.h", true, nullptr},
+      {"editor/edit_loop.cpp", "editor/document.h", true, nullptr},
+      {"output/printing.cpp", "editor/document.h", true, "output may include platform, not editor"},
+      {"output/printing.cpp", "startup/startup.h", true, "not startup"},
+      {"editor/edit_loop.cpp", "startup/startup.h", true,
+       "editor may include output, platform, not startup"},
+      {"platform/printer/printer.cpp", "platform/dos/dos.h", true, nullptr},
+      {"platform/dos/dos.cpp", "platform/printer/printer.h", true,
+       "platform/dos may include platform/root, not platform/printer"},
+      {"platform/dos/old.cpp", "platform/printer/printer.h", true, nullptr},
+      {"platform/runtime.cpp", "platform/dos/dos.h", true,
+       "platform/root may include nothing, not platform/dos"},
+      {"platform/shutdown.cpp", "platform/dos/dos.h", true, nullptr},
+      {"editor/prompts.cpp", "string_view", false, nullptr},
+      {"editor/prompts.cpp", "sys/stat.h", false, "only the C++ library's own headers"},
+      {"startup/main.cpp", "SDL2/SDL.h", false, "only the C++ library's own headers"},
+      {"platform/dos/dos.cpp", "sys/stat.h", false, nullptr},
+      {"screen/adapter.cpp", "platform/dos/dos.h", true, "screen has no row"},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> broken = BrokenRule(rules, c.file, c.header, c.quoted);
+    if (!c.broken) {
+      EXPECT_EQ(broken, std::nullopt) << c.file << " " << c.header;
+    } else {
+      ASSERT_TRUE(broken) << c.file << " " << c.header;
+      EXPECT_NE(broken->find(c.broken), std::string::npos) << *broken;
+    }
+  }
+}
+
+TEST(House, ATableWordThatIsNoRoomIsAFault) {
+  const HouseRules rules = ReadHouseRules(R"(
+## The house
+
+| folder | holds | may include |
+|---|---|---|
+| `src/editor/` | the loop | outptu, platform |
+| `src/platform/` | rooms: | its rooms, as below |
+| &nbsp; root | run time | nothing |
+)");
+  EXPECT_EQ(rules.Faults,
+            std::vector<std::string>{"the row of editor names \"outptu\", which is no room"});
+}
+
+}  // namespace
