@@ -1,6 +1,7 @@
 // The page around the program: it puts the parts together (the monitor, the keys, the
-// desktop's bell and clipboard, the folder, the print view, the end) and hands them to
-// the program, zylk3.js, which calls in through Module.page (page_library.js).
+// desktop's bell and clipboard, the folder, the print view, the end, the screen reader's
+// mirror) and hands them to the program, zylk3.js, which calls in through Module.page
+// (page_library.js).
 import { Desktop } from './desktop.js';
 import { ShowEnd } from './end.js';
 import { Folder } from './folder.js';
@@ -8,6 +9,7 @@ import { Keys } from './keys.js';
 import { Monitor } from './monitor.js';
 import { KeepForOffline } from './offline.js';
 import { PrintView } from './prints.js';
+import { Reader } from './reader.js';
 import { SettingsFromAddress } from './settings.js';
 
 const ProgramFolder = '/zylk3';
@@ -16,10 +18,15 @@ const desktop = new Desktop();
 const monitor = new Monitor(() => desktop.beep());
 const folder = new Folder('/files');
 const prints = new PrintView();
+const reader = new Reader();
+// Each wait for a key follows the screen's update: the panel and the mirror catch up.
 const keys = new Keys({
   toggleFullscreen: () => monitor.toggleFullscreen(),
   startAudio: () => desktop.startAudio(),
-  onWait: () => folder.refreshFiles(),
+  onWait: () => {
+    folder.refreshFiles();
+    reader.update(Module);
+  },
 });
 const messages = []; // the program's lines on standard error
 let firstQuestionAt = 0; // when the first question showed, in ms after the page was asked for

@@ -7,7 +7,6 @@
 #include "editor/document_title.h"
 #include "editor/prompts.h"
 #include "output/stored_document.h"
-#include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "state/program_state.h"
 
@@ -71,7 +70,7 @@ void RetrieveNamedDocument(const std::string& name, Naming naming) {
 
 void SaveDocument() {
   OpenPrompt();
-  OutText("   Save as printer code (Y/N) ? _");
+  WritePrompt("   Save as printer code (Y/N) ? _");
   bool printerCode = AskYesNo() == 'Y';
   std::string name = AskFileName();
   // The command line's document saved under the name it came by goes back to its file.
@@ -100,6 +99,6 @@ void RetrieveDocument() {
 
 void RetrieveDocument(const std::string& path) {
   OpenPrompt();
-  OutText(std::string(FileNamePrompt) + path);
+  WritePrompt(std::string(FileNamePrompt) + path);
   RetrieveNamedDocument(path, Naming::Host);
 }

@@ -219,7 +219,7 @@ void DeleteCurrentLine() {
 
 void ClearAllQuestion() {
   OpenPrompt();
-  OutTextXY(PromptOriginX(), PromptOriginY(), "   Clear all text? Are you sure (Y/N) ? ");
+  WritePrompt("   Clear all text? Are you sure (Y/N) ? ");
   if (AskYesNo() == 'Y') {
     if (State.LineCount > 1 || State.TextLines[1].Length > 0) NoteDocumentChanged();
     ClearText(State.SavedRow, State.SavedColumn);
@@ -230,7 +230,7 @@ void ClearAllQuestion() {
 void QuitQuestion(LoopState& loop) {
   OpenPrompt();
   SetColor(State.GlyphColor);
-  OutTextXY(PromptOriginX(), PromptOriginY(), "   Quit program? Are you sure (Y/N) ? ");
+  WritePrompt("   Quit program? Are you sure (Y/N) ? ");
   if (AskYesNo() == 'N') {
     ClosePrompt();
     return;

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::size_t MaxEntry = 255;
 
+std::string promptText;  // what the prompt row says, as PromptText gives it
+
 // Draws the caret behind the entry and comes back to its place.
 void DrawCaret(int x, int y) {
   OutText("_");
@@ -41,6 +43,7 @@ void ClearPromptRow() {
   State.CursorColumn = 1;
   State.ScreenRow = PromptRow();
   DrawKeyString(KeysOf(State.BlankLine));
+  promptText.clear();
 }
 
 void OpenPrompt() {
@@ -62,7 +65,16 @@ void ClosePrompt() {
 void ShowPromptText(std::string_view text) {
   ClearPromptRow();
   MoveTo(PromptOriginX(), PromptOriginY());
-  OutText(text.substr(0, MaxEntry));
+  WritePrompt(text.substr(0, MaxEntry));
+}
+
+void WritePrompt(std::string_view text) {
+  OutText(text);
+  promptText += text;
+}
+
+std::string_view PromptText() {
+  return promptText;
 }
 
 char AskYesNo() {
@@ -87,7 +99,7 @@ std::string InputLine() {
         continue;
       }
       EraseCaret(ink, x, y);
-      OutText(std::string(1, static_cast<char>(last)));
+      WritePrompt(std::string(1, static_cast<char>(last)));
       x = GetX();
       y = GetY();
       DrawCaret(x, y);
@@ -95,6 +107,7 @@ std::string InputLine() {
     } else if (last == 8 && !entry.empty()) {
       std::string removed(1, entry.back());
       entry.pop_back();
+      promptText.pop_back();
       SetColor(0);
       MoveRel(-TextWidth(removed), 0);
       x = GetX();

@@ -16,6 +16,11 @@ void ClosePrompt();
 // A fresh prompt row with `text` written from the prompt origin (at most 255
 // characters of it); the graphics position ends just behind it.
 void ShowPromptText(std::string_view text);
+// `text` written on the open prompt row at the graphics position, which ends behind it.
+void WritePrompt(std::string_view text);
+// What the prompt row says, the prompt and what has been typed into it, for a screen
+// reader; empty while no prompt holds the row.
+std::string_view PromptText();
 
 // 'Y' or 'N', whichever comes first in either case; nothing is echoed.
 char AskYesNo();

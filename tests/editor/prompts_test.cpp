@@ -1,4 +1,6 @@
 // The prompt row's line input and waits, seen through the names F7 saves under.
+#include "editor/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +62,28 @@ TEST(WaitAnyKey, LeavesTheScanCodeOfAnExtendedKeyForTheNextQuestion) {
   // Shift+F6 ends the "Saved" wait with its 0; its "Y" then answers F4's question.
   RunEditLoop("x{F7}n" + dir + "/a.zy{Enter}{Shift+F6}{F4}");
   EXPECT_EQ(DocumentLines(), std::vector<std::string>{""});
+}
+
+// What a screen reader is told the prompt row says, where the keys leave it.
+TEST(PromptText, IsWhatTheRowSaysUntilThePromptCloses) {
+  const std::string dir = ScratchDir();
+  const struct {
+    std::string keys, said;
+  } cases[] = {
+      {"{F4}", "   Clear all text? Are you sure (Y/N) ? "},
+      {"{Esc}", "   Quit program? Are you sure (Y/N) ? "},
+      {"x{F7}", "   Save as printer code (Y/N) ? _"},
+      {"x{F7}nab{Backspace}c", "   Enter path & file name: ac"},
+      {"x{F7}n" + dir + "/a.zy{Enter}", "   Saved " + dir + "/a.zy .. Press any key ... "},
+      {"{F8}" + dir + "/gone.zy{Enter}", "   Cannot find " + dir + "/gone.zy ... Press any key  "},
+      {"{F4}n", ""},
+      {"x{F7}n" + dir + "/b.zy{Enter}{Enter}", ""},
+  };
+  for (const auto& c : cases) {
+    StartMainScreen(Vga16);
+    RunEditLoop(c.keys);
+    EXPECT_EQ(PromptText(), c.said) << c.keys;
+  }
 }
 
 TEST(Prompts, PutTheChartAndLegendBack) {

@@ -48,6 +48,12 @@ async function RunNative(keys, { adapter = 'vga', files = {}, links = {}, ends =
     screen: await readFile(join(dir, 'screen.png')), bells: stdout.split('\x07').length - 1 };
 }
 
+// A document as the Unicode text that the native zylk3tool to-text writes.
+function ToText(path) {
+  return new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
+    ['to-text', path, '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
+}
+
 // A page of its own (its own storage), with the address's settings; ready when the
 // program waits for a key that nobody has typed yet.
 async function OpenPage(settings = {}, context) {
@@ -127,8 +133,10 @@ async function FolderFile(page, name) {
 // Files chosen with "Add files", and a file deleted with its button: each done once the
 // keys are handed back to the screen.
 async function AddFiles(page, files) {
-  await page.focus('#fullscreen');
-  await page.setInputFiles('#file-input', files);
+  const chooser = page.waitForEvent('filechooser');
+  await page.getByText('Add files').click();
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'monitor');
+  await (await chooser).setFiles(files);
   await page.waitForFunction(() => document.activeElement.id === 'monitor');
 }
 
@@ -190,8 +198,7 @@ describe('the page', { concurrency: 4 }, () => {
 
   test('F12 and Shift+F12 go through the browser\'s clipboard, as the text of to-text', async () => {
     const made = await RunNative('n{Enter}Da{F7}nda.zy{Enter} ');
-    const text = await new Promise((resolve, reject) => execFile(join(dirname(Native), 'zylk3tool'),
-      ['to-text', made.path('da.zy'), '-o', '-'], (error, stdout) => (error ? reject(error) : resolve(stdout))));
+    const text = await ToText(made.path('da.zy'));
     const typed = await RunNative('n{Enter}Da{Enter}');
     const context = await browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
@@ -258,6 +265,37 @@ describe('the page', { concurrency: 4 }, () => {
     assert.equal(await PixelsDiffering(page, native.screen), 0);
   });
 
+  test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
+    const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
+    const text = await ToText(made.path('made.zy'));
+    const [first, second] = text.split('\n');
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    const tree = () => page.locator('body').ariaSnapshot();
+    const prompt = () => page.getByRole('status', { name: 'The prompt row' }).textContent();
+    await Press(page, ...'Privet, mir', 'Enter', ...'abc');
+    assert.ok((await tree()).includes(`Line 2, column 4: ${second}`), await tree());
+    // The whole document follows once the browser is idle.
+    await page.waitForFunction((t) => document.getElementById('reader-document').textContent === t, text);
+    assert.equal(await page.getByRole('region', { name: 'The document as text' }).textContent(), text);
+    await Press(page, 'ArrowUp');
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
+    assert.equal(await prompt(), '');
+
+    // Each prompt as the prompt row shows it, the name as it is typed; gone once closed.
+    await Press(page, 'F7');
+    assert.equal(await prompt(), 'Save as printer code (Y/N) ? _');
+    await Press(page, 'n', ...'a11y.zx', 'Backspace', 'y');
+    assert.equal(await prompt(), 'Enter path & file name: a11y.zy');
+    await Press(page, 'Enter');
+    assert.match(await tree(), /status "The prompt row": Saved a11y\.zy \.\. Press any key/);
+    await Press(page, ' ', 'F8', ...'gone.zy', 'Enter');
+    assert.match(await prompt(), /^Cannot find gone\.zy \.\.\. Press any key$/);
+    await Press(page, ' ');
+    assert.equal(await prompt(), '');
+    // The line and its place under the prompts stayed the cursor's.
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
+  });
+
   test('leaving the page asks first only while the document holds text', async () => {
     const page = await OpenPage({ keys: 'n{Enter}' });
     // The browser's own question comes when the event is cancelled.
@@ -305,6 +343,53 @@ describe('the page', { concurrency: 4 }, () => {
     assert.match(await ConsoleText(page), /\[N\] \?$/);
     assert.ok(await page.isHidden('#display'));
   });
+
+  // A phone held upright, and a desktop page zoomed to 200%.
+  const devices = [
+    { name: 'a phone', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    { name: 'a page at 200%', viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
+  ];
+  for (const { name, ...device } of devices) {
+    test(`on ${name} the question is wholly in view, the screen at 4:3 across the width, nothing sideways`, async () => {
+      const page = await OpenPage({}, await browser.newContext(device));
+      // The question's own characters, inside the text screen, the monitor and the window.
+      const question = await page.evaluate(() => {
+        const screen = document.getElementById('console');
+        const walker = document.createTreeWalker(screen, NodeFilter.SHOW_TEXT);
+        let node;
+        while ((node = walker.nextNode()) && !node.data.includes('(Y/N) [N] ?'));
+        if (!node) return null;
+        const range = document.createRange();
+        const at = node.data.indexOf('(Y/N) [N] ?');
+        range.setStart(node, at);
+        range.setEnd(node, at + '(Y/N) [N] ?'.length);
+        const box = (r) => ({ left: r.left, top: r.top, right: r.right, bottom: r.bottom });
+        return { text: box(range.getBoundingClientRect()), screen: box(screen.getBoundingClientRect()),
+          monitor: box(document.getElementById('monitor').getBoundingClientRect()),
+          sideways: document.documentElement.scrollWidth - innerWidth, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(question, 'the question is on the text screen');
+      const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+      const view = { left: 0, top: 0, right: question.width, bottom: question.height };
+      for (const [what, box] of [['text screen', question.screen], ['monitor', question.monitor], ['window', view]]) {
+        assert.ok(inside(question.text, box), `the question ${JSON.stringify(question.text)} is inside the ${what} ${JSON.stringify(box)}`);
+      }
+      assert.equal(question.sideways, 0, 'nothing scrolls sideways');
+
+      await Press(page, 'n', 'Enter');
+      const shown = await page.evaluate(() => {
+        const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return { display: box('display'), side: box('side'), sideways: document.documentElement.scrollWidth - innerWidth };
+      });
+      const { display, side } = shown;
+      assert.ok(Math.abs(display.width * 3 - display.height * 4) <= 4, `the screen is 4:3 (${display.width} by ${display.height})`);
+      assert.ok(inside(display, view), `the screen ${JSON.stringify(display)} is in the window`);
+      // As wide as the window, or as tall where the window is the shorter.
+      assert.ok(display.width >= view.right - 1 || display.height >= view.bottom - 1, 'the screen fills the window one way');
+      assert.ok(side.top >= display.bottom - 0.5, 'the file panel is below the screen');
+      assert.equal(shown.sideways, 0, 'nothing scrolls sideways');
+    });
+  }
 
   test('lines=32 answers the page-size question', async () => {
     const native = await RunNative('y{Enter}');
@@ -416,7 +501,7 @@ describe('the page', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'C:\\FILES\\KEPT.ZY', 'Enter', ' ');
     await page.reload();
     await Idle(page);
-    assert.deepEqual(await page.evaluate(() => FS.readdir('/files').filter((n) => !n.startsWith('.'))), ['KEPT.ZY']);
+    assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['KEPT.ZY']);
   });
 
   test('a store over the storage quota ends as a save not done, and a dropped file is not kept', async () => {
@@ -437,7 +522,7 @@ describe('the page', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'full', 'Enter', ' ');
     await page.reload();
     await Idle(page);
-    assert.deepEqual(await page.evaluate(() => FS.readdir('/files').filter((n) => !n.startsWith('.'))), ['full']);
+    assert.deepEqual(await page.locator('#file-list .name').allTextContents(), ['full']);
   });
 
   // The ink of a picture drawn at width by height: its bounds and how many pixels are dark.

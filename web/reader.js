@@ -1,0 +1,30 @@
+// The screen as a screen reader reads it: a visually hidden mirror written from the
+// program's state after each screen update. The cursor's line (its number, the column
+// and its text) and the prompt row are live regions, so that typing, moving and every
+// prompt are spoken; the whole document is a region of its own to walk.
+const $ = (id) => document.getElementById(id);
+
+export class Reader {
+  // Each part is written only when it changed, so that a reader speaks only what did.
+  show(id, text) {
+    const element = $(id);
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  // `program` is the running program (zylk3.js's Module) and its exported answers.
+  // The whole document (up to 300 lines) is written once the browser is idle, after
+  // the frame that shows the key.
+  update(program) {
+    const line = program._PageCursorLine();
+    if (line === 0) return; // the document is not on the screen yet
+    const text = program.UTF8ToString(program._PageCursorLineText());
+    this.show('reader-line', `Line ${line}, column ${program._PageCursorColumn()}: ${text}`);
+    this.show('reader-prompt', program.UTF8ToString(program._PagePromptText()).trim());
+    if (this.documentDue) return;
+    this.documentDue = true;
+    requestIdleCallback(() => {
+      this.documentDue = false;
+      this.show('reader-document', program.UTF8ToString(program._PageDocumentText()));
+    }, { timeout: 500 });
+  }
+}
