@@ -17,6 +17,7 @@
 #include "edit_session.h"
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
+#include "platform/video/video_window.h"
 #include "spawn_program.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "fuzz_directory.h"
 #include "main_screen.h"
 #include "page_check.h"
-#include "platform/desktop/clipboard.h"
+#include "platform/host.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "screen/screen_layout.h"

@@ -1,35 +1,16 @@
 // The keyboard: the browser's key events packed as the program's key table reads them
 // (keyboard_web.h), queued until the program takes them.
 
-// The DOM's key positions, as the USB usage numbers of the program's key table.
-const KeyPositions = (() => {
-  const table = {
-    Enter: 40, Escape: 41, Backspace: 42, Tab: 43, Space: 44, Minus: 45, Equal: 46,
-    BracketLeft: 47, BracketRight: 48, Backslash: 49, Semicolon: 51, Quote: 52, Backquote: 53,
-    Comma: 54, Period: 55, Slash: 56, CapsLock: 57, ScrollLock: 71, Pause: 72, Insert: 73,
-    Home: 74, PageUp: 75, Delete: 76, End: 77, PageDown: 78, ArrowRight: 79, ArrowLeft: 80,
-    ArrowDown: 81, ArrowUp: 82, NumLock: 83, NumpadDivide: 84, NumpadMultiply: 85,
-    NumpadSubtract: 86, NumpadAdd: 87, NumpadEnter: 88, Numpad0: 98, NumpadDecimal: 99,
-    ControlLeft: 224, ShiftLeft: 225, AltLeft: 226, MetaLeft: 227, ControlRight: 228,
-    ShiftRight: 229, AltRight: 230, MetaRight: 231,
-  };
-  for (let i = 0; i < 26; i++) table['Key' + String.fromCharCode(65 + i)] = 4 + i;
-  for (let i = 1; i <= 9; i++) table['Digit' + i] = 29 + i;
-  table.Digit0 = 39;
-  for (let i = 1; i <= 12; i++) table['F' + i] = 57 + i;
-  for (let i = 1; i <= 9; i++) table['Numpad' + i] = 88 + i;
-  return table;
-})();
+import { KeyBits, KeyPositions } from './key_bits.js';
 
-// What keyboard_web.h unpacks.
-const KeyBits = { Shift: 1 << 16, Ctrl: 1 << 17, Alt: 1 << 18, NumLock: 1 << 19, CapsLock: 1 << 20,
-  AltGraph: 1 << 21, Repeat: 1 << 22, Release: 1 << 23 };
-
+// The key's character goes in the packed event when it is plain ASCII; any other one
+// character rides as the event's text (page.h, PageTakeText).
 function PackKey(e, release) {
   const position = KeyPositions[e.code];
   if (position === undefined) return -1;
   const c = e.key.length === 1 ? e.key.charCodeAt(0) : 0;
   let packed = position | ((c >= 32 && c < 127 ? c : 0) << 8);
+  if (!release && !(c >= 32 && c < 127) && [...e.key].length === 1) packed |= KeyBits.Text;
   if (e.shiftKey) packed |= KeyBits.Shift;
   if (e.ctrlKey) packed |= KeyBits.Ctrl;
   if (e.altKey) packed |= KeyBits.Alt;
@@ -45,6 +26,8 @@ function PackKey(e, release) {
 // the browser lets start only on a key, and what the page does on each wait for a key.
 export class Keys {
   keys = [];
+  texts = []; // the text of each queued event with the Text bit, in order
+  takenText = '';
   wake = null; // the program's wait for a key, while it waits
   running = true;
 
@@ -68,8 +51,19 @@ export class Keys {
     this.host.startAudio();
     // Only Alt's release matters: it ends a number typed on the keypad.
     if (release && e.code !== 'AltLeft' && e.code !== 'AltRight') return;
+    this.queue(packed, e.key);
+  }
+
+  queue(packed, text) {
     this.keys.push(packed);
+    if (packed & KeyBits.Text) this.texts.push(text);
     this.wakeUp();
+  }
+
+  // Text with no key (an input method's, a phone keyboard's): the program types it as
+  // its paste does.
+  typeText(text) {
+    if (this.running && text) this.queue(KeyBits.Text, text);
   }
 
   waitForKeys(timeoutMs, wake) {
@@ -86,7 +80,15 @@ export class Keys {
   }
 
   takeKey() {
-    return this.keys.length ? this.keys.shift() : -1;
+    if (!this.keys.length) return -1;
+    const packed = this.keys.shift();
+    this.takenText = packed & KeyBits.Text ? this.texts.shift() : '';
+    return packed;
+  }
+
+  // The text of the event just taken.
+  takeText() {
+    return this.takenText;
   }
 
   // Waiting for a key with none left to read: the key script (if any) has been typed.

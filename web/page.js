@@ -45,6 +45,7 @@ const page = {
   screenPicture: () => monitor.screenPicture(),
   waitForKeys: (timeoutMs, wake) => keys.waitForKeys(timeoutMs, wake),
   takeKey: () => keys.takeKey(),
+  takeText: () => keys.takeText(),
   beep: () => desktop.beep(),
   putClipboard: (text) => desktop.putClipboard(text),
   clipboardText: () => desktop.clipboardText(),
@@ -102,10 +103,12 @@ window.addEventListener('load', KeepForOffline);
 
 // The one hook of the page's tests and figures, for what a user cannot see: whether the
 // program waits for a key with every key so far read, how much of the screen it has
-// sent, how often the bell rang, when the first question showed.
+// sent, how often the bell rang, when the first question showed; and the one way in for
+// text that comes with no key, until an input of the page hands it over.
 window.zylk = Object.freeze({
   idle: () => keys.idle(),
   get pixelsPut() { return monitor.pixelsPut; },
   get beeps() { return desktop.beeps; },
   get firstQuestionAt() { return firstQuestionAt; },
+  typeText: (text) => keys.typeText(text),
 });

@@ -3,7 +3,7 @@
 set(PAGE_MODULES page.js monitor.js keys.js desktop.js folder.js download.js prints.js paper.js end.js
     settings.js offline.js reader.js)
 set(PAGE_ICON_SIZES 32 48 128 256)
-set(PAGE_FILES index.html page.css ${PAGE_MODULES} zylk3.js zylk3.wasm ZYLK3.html zylk3.webmanifest)
+set(PAGE_FILES index.html page.css ${PAGE_MODULES} key_bits.js zylk3.js zylk3.wasm ZYLK3.html zylk3.webmanifest)
 foreach(size ${PAGE_ICON_SIZES})
   list(APPEND PAGE_FILES icons/zylk3-${size}.png)
 endforeach()

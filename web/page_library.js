@@ -42,6 +42,14 @@ mergeInto(LibraryManager.library, {
     return Module.page.takeKey();
   },
 
+  PageTakeText: function () {
+    var text = Module.page.takeText();
+    var size = lengthBytesUTF8(text) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+  },
+
   PageBeep: function () {
     Module.page.beep();
   },

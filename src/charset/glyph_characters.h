@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
 #include "state/program_state.h"
 
 constexpr char32_t CursorMarkCharacter = U'\u2581';
@@ -20,11 +21,6 @@ KeyCode KeyShowing(char32_t c);
 
 // The character as UTF-8, appended to `text`.
 void AppendUtf8(std::string& text, char32_t c);
-
-// The next character of well-formed UTF-8 (no overlong forms, no surrogates), taken
-// off the front of `text`; NotUtf8, and `text` as it was, otherwise.
-constexpr char32_t NotUtf8 = 0xFFFFFFFF;
-char32_t TakeUtf8Character(std::string_view& text);
 
 // The lines as text, every key as the character its glyph shows, each line ended by
 // LF (the layout tables must be built).

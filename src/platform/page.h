@@ -19,8 +19,20 @@ int PageWriteScreenPicture(const char* path);
 
 // Waits until the page has a key event or timeoutMs have passed (-1: no limit).
 void PageWaitForKeys(int timeoutMs);
-// The next key event as PageKeyEvent packs it, or -1 when there is none.
+// The next key event as PageKeyEvent packs it (keyboard_web.h), or -1 when there is
+// none.
 int PageTakeKey();
+// The text of the key event just taken, when it has the Text bit: as UTF-8, a string
+// to free(). Two kinds of event carry one:
+// - a key whose character is one that is not plain ASCII (a Cyrillic layout's letter):
+//   the key's position and modifiers as always, and that character as its text;
+// - text that comes with no key at all (an input method's or a phone keyboard's
+//   `insertText`, a composition's end): position 0, no modifiers, the text whole.
+//   The program types it as Shift+F12's paste does: each ASCII character by the US key
+//   that types it, any other by the key whose glyph shows it, a line end as Enter, and
+//   for what no key types one bell for the text. To hand such text over, the page
+//   queues it among its key events as one event (page.js: `page.typeText(text)`).
+char* PageTakeText();
 
 // The bell.
 void PageBeep();

@@ -1,7 +1,7 @@
 #include "platform/shutdown.h"
 
-#include "platform/desktop/beep.h"
 #include "platform/graphics/graphics_state.h"
+#include "platform/host.h"
 #include "platform/keyboard/terminal.h"
 #include "platform/video/video.h"
 

@@ -3,12 +3,14 @@
 #include <csignal>
 #include <new>
 
+#include "charset/glyph_characters.h"
 #include "charset/glyph_font.h"
 #include "charset/layout_tables.h"
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "output/rescue.h"
 #include "platform/graphics/graphics.h"
+#include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/shutdown.h"
@@ -31,6 +33,7 @@ void StartUp(const std::string& document) {
   State.BlankLine.Length = LineWidth;
   LoadGlyphFont();
   BuildLayoutTables();
+  SetTextKeys(KeyShowing);
   SelectGraphicsMode();
   ShowTitleScreen();
   DrawKeyboardChart();

@@ -1,5 +1,6 @@
 #include "state/keyboard.h"
 
+#include "platform/keyboard/key_queue.h"
 #include "state/program_state.h"
 
 std::uint8_t ReadKeyChar() {

@@ -1,10 +1,9 @@
 // F12 and Shift+F12: the document to the clipboard as text, and the clipboard's text
 // typed in. Without a window the clipboard is the program's own.
-#include "platform/desktop/clipboard.h"
-
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "platform/host.h"
 
 namespace {
 

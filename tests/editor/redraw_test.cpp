@@ -5,7 +5,7 @@
 #include <random>
 
 #include "editor_fixture.h"
-#include "platform/desktop/clipboard.h"
+#include "platform/host.h"
 
 namespace {
 

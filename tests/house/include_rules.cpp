@@ -112,12 +112,6 @@ HouseRules ReadHouseRules(std::string_view readme) {
         rules.Faults.push_back("the row of " + room + " names \"" + word + "\", which is no room");
     }
   }
-  // The waived includes: list items "- `FILE` includes `HEADER`" after the table.
-  while (std::getline(lines, line) && !StartsWith(line, "## ")) {
-    if (!StartsWith(line, "- `") || line.find("` includes `") == line.npos) continue;
-    std::string item = Without(line.substr(2), "`");
-    rules.Waived.insert(Trim(item));
-  }
   return rules;
 }
 
@@ -142,8 +136,6 @@ std::optional<std::string> BrokenRule(const HouseRules& rules, std::string_view 
     return "above platform/ only the C++ library's own headers are included, not <" +
            std::string(header) + ">";
   }
-  if (rules.Waived.contains(std::string(file) + " includes " + std::string(header)))
-    return std::nullopt;
   std::string to = RoomOf(rules, header);
   if (to == from || rules.MayInclude.at(from).contains(to)) return std::nullopt;
   // Told as the table tells it: "platform" where every room of it is allowed.

@@ -14,14 +14,11 @@ struct HouseRules {
   std::map<std::string, std::set<std::string>> MayInclude;
   // Rooms that stand for a few files of the platform's root ("shutdown." for shutdown.*).
   std::vector<std::string> FileRooms;
-  // "FILE includes HEADER" lines that the table lets pass until they are mended.
-  std::set<std::string> Waived;
   // What the table says that names no room, or cannot be read.
   std::vector<std::string> Faults;
 };
 
-// Reads the table under "## The house" of README.md, and the list of waived includes
-// below it.
+// Reads the table under "## The house" of README.md.
 HouseRules ReadHouseRules(std::string_view readme);
 
 // The room of a path under src/ ("editor/prompts.h", "platform/dos/dos.h").

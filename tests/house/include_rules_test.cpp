@@ -65,15 +65,6 @@ TEST(House, EveryIncludeOfSrcIsOneTheTableAllows) {
   }
 }
 
-// A waived include that is gone would hide the next one of its kind.
-TEST(House, EveryWaivedIncludeIsStillThere) {
-  std::set<std::string> present;
-  for (const Include& i : IncludesOfSrc()) present.insert(i.File + " includes " + i.Header);
-  for (const std::string& waived : Rules().Waived)
-    EXPECT_TRUE(present.contains(waived))
-        << "README waives \"" << waived << "\", which is no longer there";
-}
-
 TEST(House, AForbiddenIncludeIsToldWithTheRuleItBreaks) {
   const HouseRules rules = ReadHouseRules(R"(
 ## The house
@@ -89,8 +80,6 @@ TEST(House, AForbiddenIncludeIsToldWithTheRuleItBreaks) {
 | &nbsp; `shutdown.*` | the last step | dos |
 | &nbsp; root | run time | nothing |
 | `tools/` | tools | src/ |
-
-- `platform/dos/old.cpp` includes `platform/printer/printer.h`
 )");
   ASSERT_EQ(rules.Faults, std::vector<std::string>{});
   struct Case {
@@ -109,7 +98,6 @@ TEST(House, AForbiddenIncludeIsToldWithTheRuleItBreaks) {
       {"platform/printer/printer.cpp", "platform/dos/dos.h", true, nullptr},
       {"platform/dos/dos.cpp", "platform/printer/printer.h", true,
        "platform/dos may include platform/root, not platform/printer"},
-      {"platform/dos/old.cpp", "platform/printer/printer.h", true, nullptr},
       {"platform/runtime.cpp", "platform/dos/dos.h", true,
        "platform/root may include nothing, not platform/dos"},
       {"platform/shutdown.cpp", "platform/dos/dos.h", true, nullptr},

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "charset/glyph_characters.h"
+#include "charset/layout_tables.h"
 #include "keyboard_helpers.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
 
 namespace {
@@ -41,6 +44,8 @@ SDL_Event Text(const char* text) {
 std::string Typed(const std::vector<SDL_Event>& events) {
   setenv("ZYLK3_KEYS", "", 1);
   LoadKeyScript();
+  BuildLayoutTables();
+  SetTextKeys(KeyShowing);
   for (const SDL_Event& e : events) WindowKeyEvent(e);
   AgeWindowText();
   AgeWindowText();
@@ -102,18 +107,23 @@ TEST(WindowKeys, GiveThePairsOfTheirPlaceOnAUsKeyboard) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.events), c.pairs) << c.name;
 }
 
-TEST(WindowKeys, TypeTheDesktopLayoutsCharacterWhenItIsAscii) {
+TEST(WindowKeys, TypeTheDesktopLayoutsCharacter) {
   const Case cases[] = {
       {"French layout", {Down(SDL_SCANCODE_Q), Text("a")}, "1061"},
       {"German layout", {Down(SDL_SCANCODE_2, Shift), Text("\"")}, "0322"},
-      {"Cyrillic layout", {Down(SDL_SCANCODE_A), Text("\xD1\x84")}, "1E61"},
-      {"Cyrillic capital", {Down(SDL_SCANCODE_A, Shift), Text("\xD0\xA4")}, "1E41"},
-      {"Cyrillic, Caps Lock", {Down(SDL_SCANCODE_A, Caps), Text("\xD0\xA4")}, "1E41"},
+      // ф on the US A, whose glyph the f key types.
+      {"Cyrillic layout", {Down(SDL_SCANCODE_A), Text("\xD1\x84")}, "2166"},
+      {"Cyrillic capital", {Down(SDL_SCANCODE_A, Shift), Text("\xD0\xA4")}, "2146"},
+      {"Cyrillic, Caps Lock", {Down(SDL_SCANCODE_A, Caps), Text("\xD0\xA4")}, "2146"},
       {"Cyrillic, Caps Lock and Shift",
        {Down(SDL_SCANCODE_A, Caps | Shift), Text("\xD1\x84")},
-       "1E61"},
-      {"Caps Lock leaves digits", {Down(SDL_SCANCODE_1, Caps), Text("\xD1\x84")}, "0231"},
+       "2166"},
+      {"Cyrillic, Ctrl", {Down(SDL_SCANCODE_A, Ctrl), Text("\xD1\x84")}, "1E01"},
+      {"a character no glyph shows", {Down(SDL_SCANCODE_A), Text("\xC3\xA4")}, ""},
       {"a text of two characters", {Down(SDL_SCANCODE_A), Text("ab")}, "1E61"},
+      {"a text of two Cyrillic characters",
+       {Down(SDL_SCANCODE_A), Text("\xD1\x84\xD1\x84")},
+       "1E61"},
       {"text without a key", {Text("z")}, ""},
       {"AltGr of a German layout", {Down(SDL_SCANCODE_Q, KMOD_RALT, 'q'), Text("@")}, "1040"},
       {"AltGr of a French layout", {Down(SDL_SCANCODE_0, KMOD_RALT, 0xE0), Text("@")}, "0B40"},
@@ -175,11 +185,16 @@ TEST(WindowKeys, ACharacterWaitsOneWaitForItsText) {
   LoadKeyScript();
   WindowKeyEvent(Down(SDL_SCANCODE_Q));
   AgeWindowText();
-  EXPECT_TRUE(WindowTextPending());
   EXPECT_FALSE(KeyWaiting());
   WindowKeyEvent(Text("a"));
-  EXPECT_FALSE(WindowTextPending());
   EXPECT_EQ(Hex(TakeTypedKey()), "1061");
+  // A text later than a wait of its own is no longer the key's.
+  WindowKeyEvent(Down(SDL_SCANCODE_Q));
+  AgeWindowText();
+  AgeWindowText();
+  WindowKeyEvent(Text("a"));
+  EXPECT_EQ(Hex(TakeTypedKey()), "1071");
+  EXPECT_FALSE(KeyWaiting());
 }
 
 }  // namespace

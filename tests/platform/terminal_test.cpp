@@ -12,6 +12,7 @@
 #include "captured_output.h"
 #include "keyboard_helpers.h"
 #include "platform/keyboard/console.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 

@@ -243,6 +243,59 @@ describe('the page', { concurrency: 4 }, () => {
     assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
   });
 
+  // A Russian ЙЦУКЕН layout, as the browser reports it: each key's US position and the
+  // layout's character (DevTools' Input.dispatchKeyEvent, as a real keyboard sends them).
+  const Russian = {
+    П: ['KeyG', true], п: ['KeyG'], р: ['KeyH'], и: ['KeyB'], в: ['KeyD'], е: ['KeyT'], т: ['KeyN'],
+    м: ['KeyV'], у: ['KeyE'], ' ': ['Space'], '.': ['Slash'], ',': ['Slash', true], ';': ['Digit4', true],
+    '"': ['Digit2', true], ä: ['KeyQ'],
+  };
+  async function TypeRussian(page, text) {
+    const cdp = await page.context().newCDPSession(page);
+    for (const c of text) {
+      const [code, shift] = Russian[c];
+      const key = { code, key: c, modifiers: shift ? 8 : 0 };
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: c, ...key });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    }
+    await Idle(page);
+  }
+
+  test('a Russian layout types the glyphs its keys show, and its punctuation its own', async () => {
+    // The keys whose glyphs show П р и в е т м and the punctuation, as the native script
+    // types them.
+    const native = await RunNative('n{Enter}{{pnvet, mnp; "t".{F7}npy.zy{Enter} ');
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    await TypeRussian(page, 'Привет, мир; "т".');
+    // At the name prompt the same keys arrive: р and у name the file py.
+    await Press(page, 'F7', 'n');
+    await TypeRussian(page, 'ру');
+    await Press(page, ...'.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'py.zy'), await native.read('py.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    // A letter that no glyph shows types nothing and rings the bell once.
+    await TypeRussian(page, 'ä');
+    assert.equal(await page.evaluate(() => zylk.beeps), 1);
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('text that comes with no key is typed as the paste types it', async () => {
+    // Ё as Е, ж by j, ASCII by its own key, a line end as Enter.
+    const native = await RunNative('n{Enter}Ej, n!{Enter}{{pnvet{F7}nnokey.zy{Enter} ');
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    // The page's one door for such text, which an input method's element hands it.
+    await page.evaluate(() => zylk.typeText('Ёж, n!\nПривет'));
+    await Idle(page);
+    assert.equal(await page.evaluate(() => zylk.beeps), 0);
+    await page.evaluate(() => zylk.typeText('ß'));
+    await Idle(page);
+    assert.equal(await page.evaluate(() => zylk.beeps), 1);
+    await Press(page, 'F7', 'n', ...'nokey.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'nokey.zy'), await native.read('nokey.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
   test('leaving the page asks first only while the document holds text', async () => {
     const page = await OpenPage({ keys: 'n{Enter}' });
     // The browser's own question comes when the event is cancelled.

@@ -3,7 +3,8 @@
 # as they would from a user, the screen they leave is the one the same keys leave
 # headless, F12 and Shift+F12 carry text to and from the desktop's clipboard, the
 # title names the document and marks its changes, without a sound device the bell is
-# silent, and the display going away rescues the document.
+# silent, a Russian layout types the glyphs its keys show, and the display going away
+# rescues the document.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -11,9 +12,9 @@ fail() {
   echo "window test: $*" >&2
   exit 1
 }
-for tool in Xvfb xdotool xclip xprop; do
+for tool in Xvfb xdotool xclip xprop setxkbmap; do
   command -v "$tool" >/dev/null ||
-    fail "$tool is missing (scripts/deps installs xvfb, xdotool, xclip and x11-utils)"
+    fail "$tool is missing (scripts/deps installs xvfb, xdotool, xclip, x11-utils and x11-xkb-utils)"
 done
 
 scratch=$(mktemp -d)
@@ -240,7 +241,24 @@ x type y
 ended large 0
 [ "$(bells large)" -eq 1 ] || fail "the paste of 1 MB rang the bell $(bells large) times, not once"
 
-# 7. The display going away is a hang-up: the document is rescued, and the run ends with
+# 7. Under a Russian layout the keys labelled п р и в е т type those letters' glyphs:
+# the saved document is the one the keys of the glyphs save headless.
+start_window russian "$scratch/empty"
+timeout 10 setxkbmap -display "$DISPLAY" ru || fail "setxkbmap ru failed"
+x type --delay 20 'привет'
+timeout 10 setxkbmap -display "$DISPLAY" us || fail "setxkbmap us failed"
+x key F7
+x type nru.zy
+x key Return space Escape
+x type y
+ended russian 0
+zylk3 russian-headless headless 'n{Enter}[pnvet{F7}nru-headless.zy{Enter} {Esc}y' ||
+  fail "the headless run of the glyphs' keys ended with $?"
+cmp -s "$scratch/ru.zy" "$scratch/ru-headless.zy" ||
+  fail "the Russian layout saved '$(cat "$scratch/ru.zy")', not '$(cat "$scratch/ru-headless.zy")'"
+[ "$(bells russian)" -eq 0 ] || fail "the Russian layout rang the bell"
+
+# 8. The display going away is a hang-up: the document is rescued, and the run ends with
 # exit code 129. The X server goes last: nothing after this has a display.
 start_window lost "$scratch/empty"
 x type ab

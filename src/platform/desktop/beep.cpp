@@ -1,5 +1,3 @@
-#include "platform/desktop/beep.h"
-
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace {
 

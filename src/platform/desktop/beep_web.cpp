@@ -1,5 +1,5 @@
 // The bell in the page: a short square-wave tone through the browser's audio.
-#include "platform/desktop/beep.h"
+#include "platform/host.h"
 #include "platform/page.h"
 
 void SoundBeep() {

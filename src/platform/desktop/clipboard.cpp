@@ -1,7 +1,6 @@
-#include "platform/desktop/clipboard.h"
-
 #include <SDL.h>
 
+#include "platform/host.h"
 #include "platform/video/video.h"
 #include "platform/video/x_display.h"
 

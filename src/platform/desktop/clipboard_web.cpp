@@ -2,7 +2,7 @@
 // page) the program keeps a clipboard of its own, so copying and pasting still meet.
 #include <cstdlib>
 
-#include "platform/desktop/clipboard.h"
+#include "platform/host.h"
 #include "platform/page.h"
 
 namespace {

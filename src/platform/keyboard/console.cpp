@@ -1,7 +1,7 @@
 #include "platform/keyboard/console.h"
 
-#include "platform/desktop/beep.h"
-#include "platform/keyboard/keyboard.h"
+#include "platform/host.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/runtime.h"
 #include "platform/video/video.h"
 

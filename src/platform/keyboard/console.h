@@ -1,10 +1,9 @@
 // The DOS console: the terminal the program was started from.
 #pragma once
 
-#include <cstddef>
-#include <string>
 #include <string_view>
 
+// The console's line read, ConsoleReadLine, is the keyboard's.
 #include "platform/keyboard/keyboard.h"
 
 // Writes text as it stands (line ends are the caller's "\r\n"). A pending break
@@ -13,9 +12,3 @@ void ConsoleWrite(std::string_view text);
 void ConsoleWriteLine(std::string_view text);
 // The bell: character 7 on the console, and a short beep in the window.
 void Beep();
-
-// Reads a line: echoed as typed, ended by Enter, CR LF written, at most 255
-// characters. At the end of input it gives the empty line.
-std::string ConsoleReadLine();
-// One key of such a line, kept to `room` characters: true for the Enter that ends it.
-bool EditLine(std::string& line, KeyPair key, std::size_t room);

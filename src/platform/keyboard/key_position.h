@@ -97,4 +97,17 @@ enum class KeyPosition : std::uint16_t {
   Kp9,
   Kp0,
   KpPeriod,
+  // The modifiers and the locks: they give no pair of their own.
+  CapsLock = 57,
+  ScrollLock = 71,
+  NumLock = 83,
+  LeftCtrl = 224,
+  LeftShift,
+  LeftAlt,
+  LeftGui,
+  RightCtrl,
+  RightShift,
+  RightAlt,
+  RightGui,
+  ModeSwitch = 257,  // a layout's level shift, where the window's system gives it a key
 };

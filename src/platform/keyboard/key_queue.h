@@ -1,5 +1,4 @@
-// The keyboard buffer: the keys typed, and the pairs (0, 0) of break requests (the
-// requests themselves are declared with the BIOS reads, keyboard.h).
+// The keyboard buffer: the keys typed, and the break request with its pairs (0, 0).
 #pragma once
 
 #include <optional>
@@ -7,6 +6,15 @@
 #include "platform/keyboard/keyboard.h"
 
 void QueueKey(KeyPair key);
+
+// The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
+// {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.
+bool BreakRequested();
+// Acts on a pending break request: the waiting keys are discarded, "^C" and a line end
+// are written and the run ends with exit code 255 (graphics is not closed).
+[[noreturn]] void ActOnBreak();
+// Notes a break request and puts its pair (0, 0) in the buffer.
+void RaiseBreak();
 
 // A break's pair goes before every other key: the user wants out now.
 std::optional<KeyPair> TakeBreakKey();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_script.h"
-#include "platform/keyboard/keyboard_window.h"
 #include "platform/keyboard/terminal.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -16,9 +16,6 @@
 
 namespace {
 
-// How long a typed character waits for the desktop layout's text before it goes
-// as its US character.
-constexpr int TextWaitMs = 30;
 constexpr std::size_t MaxLine = 255;
 
 std::vector<ScriptItem> script;
@@ -28,7 +25,7 @@ void WaitUntilSignalled() {
   unsigned seen = SignalsSeen();
   if (!VideoIsWindow()) return WaitForSignal(seen);
   PresentScreen();
-  while (SignalsSeen() == seen && !TerminationSignal()) PumpWindowEvents(-1, WindowKeyEvent);
+  while (SignalsSeen() == seen && !TerminationSignal()) PumpHostKeys(-1);
 }
 
 // What the script does between its keys happens when the program gets there, that is,
@@ -53,8 +50,7 @@ void WaitForWindowKey() {
   PresentScreen();
   unsigned seen = SignalsSeen();
   while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
-    PumpWindowEvents(WindowTextPending() ? TextWaitMs : -1, WindowKeyEvent);
-    AgeWindowText();
+    PumpHostKeys(-1);
   }
 }
 
@@ -81,7 +77,7 @@ void LoadKeyScript() {
   script = std::move(parsed.Items);
   next = 0;
   ResetKeyQueue();
-  ResetWindowKeys();
+  ResetHostKeys();
   ResetTerminalInput();
 }
 
@@ -111,7 +107,7 @@ KeyPair ReadKeyCodes() {
 }
 
 bool TakeBreakRequest() {
-  if (VideoIsWindow()) PumpWindowEvents(0, WindowKeyEvent);
+  if (VideoIsWindow()) PumpHostKeys(0);
   return ForgetBreak();
 }
 

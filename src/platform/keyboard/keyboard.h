@@ -3,7 +3,9 @@
 // graphics phase, and by the key script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct KeyPair {
   std::uint8_t Scan = 0;
@@ -22,21 +24,18 @@ constexpr KeyPair PasteKey{0x88, 0x00};
 // exit code 2 and a message that names it.
 void LoadKeyScript();
 
+// Reads a line as DOS does: echoed as typed, ended by Enter, CR LF written, at most 255
+// characters; from the script's keys, the window's, or the terminal's own line. At the
+// end of input it gives the empty line.
+std::string ConsoleReadLine();
+// One key of such a line, kept to `room` characters: true for the Enter that ends it.
+bool EditLine(std::string& line, KeyPair key, std::size_t room);
+
 // Function 0: the next pair, waiting for one. The window is brought up to date before
 // the wait. A headless script that has run out ends the run with exit code 124.
 KeyPair ReadKeyCodes();
 
-// The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
-// {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.
-bool BreakRequested();
-// Acts on a pending break request: the waiting keys are discarded, "^C" and a line end
-// are written and the run ends with exit code 255 (graphics is not closed). The request
-// is kept with the keyboard buffer (key_queue.cpp), below everything that reads keys or
-// writes the console, since acting on it empties that buffer.
-[[noreturn]] void ActOnBreak();
-// Notes a break request and puts its pair (0, 0) in the buffer.
-void RaiseBreak();
 // For a wait outside the key reads (a printer that takes nothing): takes in the window's
-// events without waiting, and takes back a break request made since, which the waiting
-// operation acts on instead. The typed keys stay in the buffer. True when there was one.
+// events without waiting, and takes back a break request (key_queue.h) made since, which the
+// waiting operation acts on instead. The typed keys stay in the buffer. True when there was one.
 bool TakeBreakRequest();

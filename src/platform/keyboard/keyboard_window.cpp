@@ -2,115 +2,82 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
+#include <string_view>
 
+#include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
-#include "platform/keyboard/key_table.h"
+#include "platform/keyboard/key_translator.h"
+#include "platform/keyboard/translated_keys.h"
+#include "platform/utf8.h"
+#include "platform/video/video_window.h"
 
 namespace {
 
-// A key that waits for the text the desktop's layout puts on it.
-struct WaitingKey {
-  std::optional<KeyPair> Pair;  // what it gives if the text has no say
-  std::uint8_t Scan = 0;
-  SDL_Keycode AltGrBase = 0;  // with the right Alt: the key's own character
-};
+// How long a typed character waits for the layout's text before it goes as its US
+// character.
+constexpr int TextWaitMs = 30;
 
 struct WindowKeys {
-  std::optional<WaitingKey> waitingText;
-  int waits = 0;      // event waits that the waiting character has seen
-  int altEntry = -1;  // the number typed on the keypad with Alt held, -1 for none
-  bool paused = false;
+  KeyTranslator translator;
+  std::optional<HostKey> waitingText;
+  int waits = 0;  // event waits that the waiting character has seen
 };
 WindowKeys keys;
-
-KeyMods ModsOf(Uint16 mod) {
-  return {.Shift = (mod & KMOD_SHIFT) != 0,
-          .Ctrl = (mod & KMOD_CTRL) != 0,
-          .Alt = (mod & KMOD_ALT) != 0,
-          .NumLock = (mod & KMOD_NUM) != 0,
-          .CapsLock = (mod & KMOD_CAPS) != 0};
-}
 
 // SDL numbers the positions as the USB usage tables do, and so does the key table.
 static_assert(SDL_SCANCODE_A == static_cast<int>(KeyPosition::A) &&
               SDL_SCANCODE_F12 == static_cast<int>(KeyPosition::F12) &&
-              SDL_SCANCODE_KP_PERIOD == static_cast<int>(KeyPosition::KpPeriod));
+              SDL_SCANCODE_KP_PERIOD == static_cast<int>(KeyPosition::KpPeriod) &&
+              SDL_SCANCODE_LCTRL == static_cast<int>(KeyPosition::LeftCtrl) &&
+              SDL_SCANCODE_RGUI == static_cast<int>(KeyPosition::RightGui) &&
+              SDL_SCANCODE_MODE == static_cast<int>(KeyPosition::ModeSwitch));
 
-// Shift, Ctrl, Alt and the locks give no pair, and do not end a pause.
-bool ShiftKey(SDL_Scancode s) {
-  return (s >= SDL_SCANCODE_LCTRL && s <= SDL_SCANCODE_RGUI) || s == SDL_SCANCODE_CAPSLOCK ||
-         s == SDL_SCANCODE_NUMLOCKCLEAR || s == SDL_SCANCODE_SCROLLLOCK || s == SDL_SCANCODE_MODE;
+HostKey HostKeyOf(const SDL_KeyboardEvent& k) {
+  Uint16 mod = k.keysym.mod;
+  HostKey key{.Position = static_cast<KeyPosition>(k.keysym.scancode),
+              .Mods = {.Shift = (mod & KMOD_SHIFT) != 0,
+                       .Ctrl = (mod & KMOD_CTRL) != 0,
+                       .Alt = (mod & KMOD_ALT) != 0,
+                       .NumLock = (mod & KMOD_NUM) != 0,
+                       .CapsLock = (mod & KMOD_CAPS) != 0},
+              .Repeat = k.repeat != 0,
+              .Release = k.type == SDL_KEYUP};
+  // SDL cannot tell AltGr from the right Alt of a US layout; the key's own character
+  // (its keycode) lets the translator tell them apart.
+  key.AltGr =
+      key.Mods.Alt && !key.Mods.Ctrl && !key.Mods.Shift && (mod & KMOD_RALT) && !(mod & KMOD_LALT);
+  if (key.AltGr) key.AltGrBase = static_cast<char32_t>(k.keysym.sym);
+  return key;
+}
+
+void Deliver(const HostKey& key) {
+  QueueTranslated(keys.translator.Key(key));
 }
 
 void FlushText() {
-  if (keys.waitingText && keys.waitingText->Pair) QueueKey(*keys.waitingText->Pair);
+  if (keys.waitingText) Deliver(*keys.waitingText);
   keys.waitingText.reset();
 }
 
-void KeyDown(const SDL_KeyboardEvent& k) {
-  SDL_Scancode s = k.keysym.scancode;
-  KeyMods mods = ModsOf(k.keysym.mod);
-  if (s == SDL_SCANCODE_PAUSE) {
-    if (mods.Ctrl) {
-      keys.paused = false;
-      RaiseBreak();
-    } else if (!k.repeat) {
-      keys.paused = true;
-    }
-    return;
-  }
-  if (ShiftKey(s)) return;
-  if (keys.paused) {
-    // The held machine goes on, and the key that freed it is gone.
-    keys.paused = false;
-    return;
-  }
-  const KeyRow* key = FindKeyByPosition(static_cast<KeyPosition>(s));
-  int digit = key ? AltEntryDigit(*key, mods) : -1;
-  if (digit >= 0) {
-    keys.altEntry = (std::max(keys.altEntry, 0) * 10 + digit) % 256;
-    return;
-  }
-  keys.altEntry = -1;
-  if (!key) return;
-  std::optional<KeyPair> pair = WindowPair(*key, mods);
-  bool typing = key->Typing();
-  // The right Alt alone may be the AltGr of a European layout, which types what the
-  // layout puts there ('@' on a German Q); on a US layout it is an Alt like the left.
-  bool altGr = typing && mods.Alt && !mods.Ctrl && !mods.Shift && (k.keysym.mod & KMOD_RALT) &&
-               !(k.keysym.mod & KMOD_LALT);
-  if (altGr || (typing && pair && pair->Ascii >= 32 && pair->Ascii < 127)) {
-    keys.waitingText =
-        WaitingKey{pair, static_cast<std::uint8_t>(key->Alone >> 8), altGr ? k.keysym.sym : 0};
+void Key(const SDL_KeyboardEvent& k) {
+  FlushText();
+  HostKey key = HostKeyOf(k);
+  if (!key.Release && KeyTranslator::TakesText(key)) {
+    keys.waitingText = key;
     keys.waits = 0;
     return;
   }
-  if (pair) QueueKey(*pair);
+  Deliver(key);
 }
 
-// Alt let go ends the keypad entry; the BIOS gives nothing for an entry of 0.
-void KeyUp(const SDL_KeyboardEvent& k) {
-  SDL_Scancode s = k.keysym.scancode;
-  if ((s != SDL_SCANCODE_LALT && s != SDL_SCANCODE_RALT) || (k.keysym.mod & KMOD_ALT)) return;
-  if (keys.altEntry > 0) QueueKey({0, static_cast<std::uint8_t>(keys.altEntry)});
-  keys.altEntry = -1;
-}
-
-// The desktop's layout has its say on the character only when it puts plain ASCII on
-// the key; otherwise (a Cyrillic layout, say) the key types its US character.
+// The layout's text has its say when it is one character; a text of more (an input
+// method's) leaves the key its US character.
 void Text(const SDL_TextInputEvent& t) {
   if (!keys.waitingText) return;
-  WaitingKey& key = *keys.waitingText;
-  auto c = static_cast<unsigned char>(t.text[0]);
-  if (c >= 32 && c < 127 && t.text[1] == '\0') {
-    if (key.AltGrBase == 0)
-      key.Pair->Ascii = c;
-    else if (std::tolower(c) != key.AltGrBase)
-      key.Pair = KeyPair{key.Scan, c};
-  }
+  std::string_view text = t.text;
+  char32_t c = text.empty() ? NotUtf8 : TakeUtf8Character(text);
+  if (c != NotUtf8 && text.empty()) keys.waitingText->Text = c;
   FlushText();
 }
 
@@ -119,12 +86,8 @@ void Text(const SDL_TextInputEvent& t) {
 void WindowKeyEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      FlushText();
-      KeyDown(e.key);
-      break;
     case SDL_KEYUP:
-      FlushText();
-      KeyUp(e.key);
+      Key(e.key);
       break;
     case SDL_TEXTINPUT:
       Text(e.text);
@@ -142,14 +105,16 @@ void WindowCloseRequested() {
   QueueKey({0x01, 0x1B});
 }
 
-bool WindowTextPending() {
-  return keys.waitingText.has_value();
-}
-
 void AgeWindowText() {
   if (keys.waitingText && ++keys.waits >= 2) FlushText();
 }
 
-void ResetWindowKeys() {
+void PumpHostKeys(int timeoutMs) {
+  if (timeoutMs < 0 && keys.waitingText) timeoutMs = TextWaitMs;
+  PumpWindowEvents(timeoutMs, WindowKeyEvent);
+  if (timeoutMs != 0) AgeWindowText();
+}
+
+void ResetHostKeys() {
   keys = {};
 }

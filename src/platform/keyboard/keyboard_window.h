@@ -1,4 +1,6 @@
-// The window's keys, turned into the pairs the BIOS keyboard read gives.
+// The window's keys, turned into the pairs the BIOS keyboard read gives by the key
+// translator. The window's system hands the character its layout puts on a key as an
+// event of its own just after the key's: a key whose character has a say waits for it.
 #pragma once
 
 union SDL_Event;
@@ -7,12 +9,6 @@ union SDL_Event;
 void WindowKeyEvent(const SDL_Event& e);
 // The window's close button: the editor is asked to quit, as with Esc.
 void WindowCloseRequested();
-
-// A typed character waits for the text the desktop's layout puts on its key, which
-// comes as an event of its own just after the key's.
-bool WindowTextPending();
 // Called after each wait for events: a character that waited through a whole wait of
 // its own is given as the key's US character.
 void AgeWindowText();
-// Forgets the held Alt entry, a pause and a waiting character.
-void ResetWindowKeys();

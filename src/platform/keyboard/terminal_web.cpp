@@ -2,9 +2,9 @@
 // keys, and a line is read as DOS reads one.
 #include <string>
 
-#include "platform/keyboard/console.h"
+#include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
-#include "platform/keyboard/keyboard_web.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/keyboard/terminal.h"
 
 bool TerminalInputEnded() {
@@ -12,7 +12,7 @@ bool TerminalInputEnded() {
 }
 
 std::optional<KeyPair> TerminalReadKey() {
-  PumpPageKeys(-1);
+  PumpHostKeys(-1);
   return std::nullopt;
 }
 
@@ -22,7 +22,7 @@ std::string TerminalReadLine(std::size_t room) {
   while (!BreakRequested()) {
     std::optional<KeyPair> key = TakeTypedKey();
     if (!key) {
-      PumpPageKeys(-1);
+      PumpHostKeys(-1);
     } else if (EditLine(line, *key, room)) {
       break;
     }

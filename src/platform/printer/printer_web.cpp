@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <utility>
+#include <string>
+#include <vector>
 
 #include "platform/dos/write_fully.h"
+#include "platform/host.h"
 #include "platform/page.h"
 #include "platform/printer/ink_placement.h"
-#include "platform/printer/printer.h"
+#include "platform/printer/printer_interpreter.h"
 #include "platform/settings.h"
 
 namespace {
@@ -48,48 +50,42 @@ void ShowPrint(std::span<const std::uint8_t> bytes) {
   }
 }
 
+// The print is gathered whole; only its store at the end can fail.
+class PagePrinter : public PrinterSink {
+ public:
+  ~PagePrinter() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool Send(std::span<const std::uint8_t> bytes) override {
+    print_.insert(print_.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+
+  // fsync is where the page's folder is stored in the browser's storage.
+  bool EndPrint() override {
+    if (print_.empty()) return true;
+    bool ok = (fd_ >= 0 || Open()) && WriteFully(fd_, print_) && ::fsync(fd_) == 0;
+    if (ok) ShowPrint(print_);
+    print_.clear();
+    return ok;
+  }
+
+ private:
+  bool Open() {
+    std::string setting = Setting("ZYLK3_PRINTER");
+    if (setting.empty()) setting = "lpt1.prn";
+    if (setting[0] == '|') return false;
+    fd_ = ::open(setting.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+  }
+
+  int fd_ = -1;
+  std::vector<std::uint8_t> print_;
+};
+
 }  // namespace
 
-PrinterDevice::~PrinterDevice() {
-  Close();
-}
-
-PrinterDevice& PrinterDevice::operator=(PrinterDevice&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    child_ = std::exchange(other.child_, -1);  // never a command here
-    failed_ = std::exchange(other.failed_, false);
-    kept_ = std::exchange(other.kept_, nullptr);
-  }
-  return *this;
-}
-
-bool PrinterDevice::Open() {
-  std::string setting = Setting("ZYLK3_PRINTER");
-  if (setting.empty()) setting = "lpt1.prn";
-  if (setting[0] == '|') return false;
-  fd_ = ::open(setting.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  return fd_ >= 0;
-}
-
-// Gathering cannot fail: only the print's store at its end can.
-void PrinterDevice::Write(std::span<const std::uint8_t> bytes) {
-  std::vector<std::uint8_t>& into = kept_ ? *kept_ : line_;
-  into.insert(into.end(), bytes.begin(), bytes.end());
-}
-
-// fsync is where the page's folder is stored in the browser's storage.
-bool PrinterDevice::EndJob() {
-  if (kept_ || line_.empty()) return true;
-  bool ok = (fd_ >= 0 || Open()) && WriteFully(fd_, line_) && ::fsync(fd_) == 0;
-  if (ok) ShowPrint(line_);
-  line_.clear();
-  return ok;
-}
-
-void PrinterDevice::Close() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
+std::unique_ptr<PrinterSink> OpenPrinterSink() {
+  return std::make_unique<PagePrinter>();
 }

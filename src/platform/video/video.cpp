@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/host.h"
 #include "platform/settings.h"
-#include "platform/video/video_backend.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 
@@ -48,10 +49,6 @@ void PresentScreen() {
 void SetWindowTitle(const std::string& text) {
   title = text;
   if (backend) backend->SetTitle(title);
-}
-
-bool PumpWindowEvents(int timeoutMs, WindowInput input) {
-  return backend && backend->PumpEvents(timeoutMs, input);
 }
 
 void TakeSnapshot(const std::string& path) {

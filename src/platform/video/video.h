@@ -22,14 +22,6 @@ void SetWindowTitle(const std::string& title);
 // Brings the window up to date with the framebuffer, if anything changed.
 void PresentScreen();
 
-// The window's events, waited for up to timeoutMs (-1: until one comes, or a second
-// has gone, so that callers wait in a loop that looks at what ended it). The window
-// sees to its own (size, exposure, F11 for full screen) and hands the rest (keys, text,
-// the close button) to `input`. False when there is no window.
-union SDL_Event;
-using WindowInput = void (*)(const SDL_Event& event);
-bool PumpWindowEvents(int timeoutMs, WindowInput input);
-
 // A framebuffer as the bytes of a PNG (EGA palette), each of its pixels as `wide` by
 // `tall` pixels; none when it cannot be encoded.
 std::vector<std::uint8_t> EncodePicture(const Framebuffer& picture, int wide, int tall);

@@ -2,9 +2,9 @@
 // monitor's shape. Graphics on, the canvas takes the place of the text screen.
 #include <vector>
 
-#include "platform/keyboard/keyboard_web.h"
+#include "platform/host.h"
 #include "platform/page.h"
-#include "platform/video/video_backend.h"
+#include "platform/video/framebuffer.h"
 
 namespace {
 
@@ -41,12 +41,6 @@ class PageVideo : public VideoBackend {
   }
 
   void SetTitle(const std::string& title) override { PageSetTitle(title.c_str()); }
-
-  // The page's keys are its own events, not the SDL ones that `input` takes.
-  bool PumpEvents(int timeoutMs, WindowInput) override {
-    PumpPageKeys(timeoutMs);
-    return true;
-  }
 
  private:
   std::vector<std::uint32_t> rgba_;

@@ -1,4 +1,6 @@
 // The window: the framebuffer shown at about 4:3, as a CRT showed every mode.
+#include "platform/video/video_window.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -6,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/signal_wake.h"
-#include "platform/video/video_backend.h"
+#include "platform/video/framebuffer.h"
+#include "platform/video/video.h"
 #include "platform/video/window_scaling.h"
 #include "platform/video/x_display.h"
 
@@ -15,9 +19,13 @@ namespace {
 
 class WindowVideo : public VideoBackend {
  public:
-  explicit WindowVideo(SDL_Window* window) : window_(window) { SignalsWakeWindow(true); }
+  explicit WindowVideo(SDL_Window* window) : window_(window) {
+    SignalsWakeWindow(true);
+    open = this;
+  }
 
   ~WindowVideo() override {
+    open = nullptr;
     SignalsWakeWindow(false);
     // A display that has gone takes no goodbye: SDL's other connection to it would
     // meet the loss and end the run at once.
@@ -56,13 +64,15 @@ class WindowVideo : public VideoBackend {
 
   // A wait without end is cut into waits of a second: once the display has gone, SDL's
   // wait finds its connection ready at every look and would go on looking to the end.
-  bool PumpEvents(int timeoutMs, WindowInput input) override {
+  void PumpEvents(int timeoutMs, WindowInput input) {
     SDL_Event e;
-    if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 : timeoutMs)) return true;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1000 : timeoutMs)) return;
     do Handle(e, input);
     while (SDL_PollEvent(&e));
-    return true;
   }
+
+  // The one window open, whose events the keyboard's waits take in.
+  static inline WindowVideo* open = nullptr;
 
  private:
   void Handle(const SDL_Event& e, WindowInput input) {
@@ -138,6 +148,12 @@ bool InitVideoSubsystem() {
 }
 
 }  // namespace
+
+bool PumpWindowEvents(int timeoutMs, WindowInput input) {
+  if (!WindowVideo::open) return false;
+  WindowVideo::open->PumpEvents(timeoutMs, input);
+  return true;
+}
 
 bool DisplayAvailable() {
   if (!InitVideoSubsystem()) return false;
