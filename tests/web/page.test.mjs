@@ -212,37 +212,6 @@ describe('the page', { concurrency: 4 }, () => {
     assert.equal(await PixelsDiffering(pasting, typed.screen), 0);
   });
 
-  test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
-    const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
-    const text = await ToText(made.path('made.zy'));
-    const [first, second] = text.split('\n');
-    const page = await OpenPage({ keys: 'n{Enter}' });
-    const tree = () => page.locator('body').ariaSnapshot();
-    const prompt = () => page.getByRole('status', { name: 'The prompt row' }).textContent();
-    await Press(page, ...'Privet, mir', 'Enter', ...'abc');
-    assert.ok((await tree()).includes(`Line 2, column 4: ${second}`), await tree());
-    // The whole document follows once the browser is idle.
-    await page.waitForFunction((t) => document.getElementById('reader-document').textContent === t, text);
-    assert.equal(await page.getByRole('region', { name: 'The document as text' }).textContent(), text);
-    await Press(page, 'ArrowUp');
-    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
-    assert.equal(await prompt(), '');
-
-    // Each prompt as the prompt row shows it, the name as it is typed; gone once closed.
-    await Press(page, 'F7');
-    assert.equal(await prompt(), 'Save as printer code (Y/N) ? _');
-    await Press(page, 'n', ...'a11y.zx', 'Backspace', 'y');
-    assert.equal(await prompt(), 'Enter path & file name: a11y.zy');
-    await Press(page, 'Enter');
-    assert.match(await tree(), /status "The prompt row": Saved a11y\.zy \.\. Press any key/);
-    await Press(page, ' ', 'F8', ...'gone.zy', 'Enter');
-    assert.match(await prompt(), /^Cannot find gone\.zy \.\.\. Press any key$/);
-    await Press(page, ' ');
-    assert.equal(await prompt(), '');
-    // The line and its place under the prompts stayed the cursor's.
-    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
-  });
-
   // A Russian ЙЦУКЕН layout, as the browser reports it: each key's US position and the
   // layout's character (DevTools' Input.dispatchKeyEvent, as a real keyboard sends them).
   const Russian = {
@@ -294,6 +263,37 @@ describe('the page', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'nokey.zy', 'Enter', ' ');
     assert.deepEqual(await FolderFile(page, 'nokey.zy'), await native.read('nokey.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
+  test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
+    const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
+    const text = await ToText(made.path('made.zy'));
+    const [first, second] = text.split('\n');
+    const page = await OpenPage({ keys: 'n{Enter}' });
+    const tree = () => page.locator('body').ariaSnapshot();
+    const prompt = () => page.getByRole('status', { name: 'The prompt row' }).textContent();
+    await Press(page, ...'Privet, mir', 'Enter', ...'abc');
+    assert.ok((await tree()).includes(`Line 2, column 4: ${second}`), await tree());
+    // The whole document follows once the browser is idle.
+    await page.waitForFunction((t) => document.getElementById('reader-document').textContent === t, text);
+    assert.equal(await page.getByRole('region', { name: 'The document as text' }).textContent(), text);
+    await Press(page, 'ArrowUp');
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
+    assert.equal(await prompt(), '');
+
+    // Each prompt as the prompt row shows it, the name as it is typed; gone once closed.
+    await Press(page, 'F7');
+    assert.equal(await prompt(), 'Save as printer code (Y/N) ? _');
+    await Press(page, 'n', ...'a11y.zx', 'Backspace', 'y');
+    assert.equal(await prompt(), 'Enter path & file name: a11y.zy');
+    await Press(page, 'Enter');
+    assert.match(await tree(), /status "The prompt row": Saved a11y\.zy \.\. Press any key/);
+    await Press(page, ' ', 'F8', ...'gone.zy', 'Enter');
+    assert.match(await prompt(), /^Cannot find gone\.zy \.\.\. Press any key$/);
+    await Press(page, ' ');
+    assert.equal(await prompt(), '');
+    // The line and its place under the prompts stayed the cursor's.
+    assert.ok((await tree()).includes(`Line 1, column 1: ${first}`), await tree());
   });
 
   test('leaving the page asks first only while the document holds text', async () => {
