@@ -38,7 +38,9 @@ export class Keys {
   }
 
   onKey(e, release) {
-    if (!this.running || e.metaKey || (e.target.closest && e.target.closest('button, input, a, label'))) return;
+    if (!this.running || e.metaKey || (e.target.closest && e.target.closest('button, input, a, label') && e.target.id !== 'typing')) return;
+    // A key that an input method is composing with is its own (typing.js takes the text).
+    if (e.isComposing || e.keyCode === 229) return;
     if (e.code === 'F11') {
       // The BIOS read never delivers F11: it is the monitor's.
       if (!release) this.host.toggleFullscreen();
@@ -58,6 +60,12 @@ export class Keys {
     this.keys.push(packed);
     if (packed & KeyBits.Text) this.texts.push(text);
     this.wakeUp();
+  }
+
+  // A key sent as input with no key event (a phone keyboard's Backspace and Enter):
+  // the real key's pair, as a key with no modifiers gives it.
+  pressKey(code) {
+    if (this.running) this.queue(KeyPositions[code], '');
   }
 
   // Text with no key (an input method's, a phone keyboard's): the program types it as

@@ -11,6 +11,7 @@ import { KeepForOffline } from './offline.js';
 import { PrintView } from './prints.js';
 import { Reader } from './reader.js';
 import { SettingsFromAddress } from './settings.js';
+import { Typing } from './typing.js';
 
 const ProgramFolder = '/zylk3';
 
@@ -28,6 +29,7 @@ const keys = new Keys({
     reader.update(Module);
   },
 });
+new Typing(keys);
 const messages = []; // the program's lines on standard error
 let firstQuestionAt = 0; // when the first question showed, in ms after the page was asked for
 
@@ -103,12 +105,10 @@ window.addEventListener('load', KeepForOffline);
 
 // The one hook of the page's tests and figures, for what a user cannot see: whether the
 // program waits for a key with every key so far read, how much of the screen it has
-// sent, how often the bell rang, when the first question showed; and the one way in for
-// text that comes with no key, until an input of the page hands it over.
+// sent, how often the bell rang, when the first question showed.
 window.zylk = Object.freeze({
   idle: () => keys.idle(),
   get pixelsPut() { return monitor.pixelsPut; },
   get beeps() { return desktop.beeps; },
   get firstQuestionAt() { return firstQuestionAt; },
-  typeText: (text) => keys.typeText(text),
 });

@@ -31,7 +31,8 @@ int PageTakeKey();
 //   The program types it as Shift+F12's paste does: each ASCII character by the US key
 //   that types it, any other by the key whose glyph shows it, a line end as Enter, and
 //   for what no key types one bell for the text. To hand such text over, the page
-//   queues it among its key events as one event (page.js: `page.typeText(text)`).
+//   queues it among its key events as one event (keys.js: `typeText`, which the
+//   screen's input of typing.js calls).
 char* PageTakeText();
 
 // The bell.

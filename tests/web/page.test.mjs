@@ -7,7 +7,7 @@ import { appendFile, cp, mkdtemp, readFile, rm, symlink, writeFile } from 'node:
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { chromium, devices as Devices } from 'playwright-core';
 
 import { StartPageServer } from './page_server.mjs';
 
@@ -135,14 +135,14 @@ async function FolderFile(page, name) {
 async function AddFiles(page, files) {
   const chooser = page.waitForEvent('filechooser');
   await page.getByText('Add files').click();
-  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'monitor');
+  assert.notEqual(await page.evaluate(() => document.activeElement.id), 'typing');
   await (await chooser).setFiles(files);
-  await page.waitForFunction(() => document.activeElement.id === 'monitor');
+  await page.waitForFunction(() => document.activeElement.id === 'typing');
 }
 
 async function DeleteFile(page, name) {
   await page.click(`#file-list li:has(.name:text-is("${name}")) button[title^="Delete"]`);
-  await page.waitForFunction(() => document.activeElement.id === 'monitor');
+  await page.waitForFunction(() => document.activeElement.id === 'typing');
 }
 
 // A typed line: the page's real keys, against the native script's named keys.
@@ -253,16 +253,65 @@ describe('the page', { concurrency: 4 }, () => {
     // Ё as Е, ж by j, ASCII by its own key, a line end as Enter.
     const native = await RunNative('n{Enter}Ej, n!{Enter}{{pnvet{F7}nnokey.zy{Enter} ');
     const page = await OpenPage({ keys: 'n{Enter}' });
-    // The page's one door for such text, which an input method's element hands it.
-    await page.evaluate(() => zylk.typeText('Ёж, n!\nПривет'));
+    // As an input method or dictation sends it to the focused screen.
+    await page.keyboard.insertText('Ёж, n!\nПривет');
     await Idle(page);
     assert.equal(await page.evaluate(() => zylk.beeps), 0);
-    await page.evaluate(() => zylk.typeText('ß'));
+    await page.keyboard.insertText('ß');
     await Idle(page);
     assert.equal(await page.evaluate(() => zylk.beeps), 1);
     await Press(page, 'F7', 'n', ...'nokey.zy', 'Enter', ' ');
     assert.deepEqual(await FolderFile(page, 'nokey.zy'), await native.read('nokey.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
+  test('a phone\'s keyboard types, composes, deletes and saves through the screen\'s input', async () => {
+    // The Latin keys whose glyphs show the Russian line; "xy" composed, one y deleted.
+    const native = await RunNative('n{Enter}{{pnvet, mnp xy{Backspace}{F7}nphone.zy{Enter} ');
+    const context = await browser.newContext({ ...Devices['Pixel 7'], acceptDownloads: true });
+    const page = await OpenPage({}, context);
+    await page.tap('#monitor');
+    const input = await page.evaluate(() => {
+      const e = document.activeElement;
+      return { id: e.id, editable: e.matches('input:not([readonly]):not([disabled])'),
+        off: ['autocapitalize', 'autocomplete', 'autocorrect'].map((a) => e.getAttribute(a)), spellcheck: e.spellcheck };
+    });
+    assert.deepEqual(input, { id: 'typing', editable: true, off: ['off', 'off', 'off'], spellcheck: false });
+    const cdp = await context.newCDPSession(page);
+    // A phone keyboard sends text, Enter and Backspace as input, not as keys.
+    const insert = async (text) => {
+      await cdp.send('Input.insertText', { text });
+      await Idle(page);
+    };
+    const asInput = async (inputType) => {
+      await page.evaluate((type) => {
+        const input = document.getElementById('typing');
+        if (input.dispatchEvent(new InputEvent('beforeinput', { inputType: type, bubbles: true, cancelable: true }))) {
+          throw new Error(`${type} was left to the input`);
+        }
+      }, inputType);
+      await Idle(page);
+    };
+    await insert('n');
+    await asInput('insertLineBreak');
+    await insert('Привет, мир ');
+    // A composition typed once, when it is committed.
+    await cdp.send('Input.imeSetComposition', { text: 'x', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: 'xy', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: 'xy' });
+    await Idle(page);
+    await asInput('deleteContentBackward');
+    // The field keeps its one character, so that the next Backspace still arrives.
+    assert.equal(await page.evaluate(() => document.getElementById('typing').value), ' ');
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'F7', code: 'F7', windowsVirtualKeyCode: 118 });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'F7', code: 'F7', windowsVirtualKeyCode: 118 });
+    await insert('n');
+    await insert('phone.zy');
+    await asInput('insertParagraph');
+    await insert(' ');
+    assert.deepEqual(await FolderFile(page, 'phone.zy'), await native.read('phone.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(page.errors, []);
   });
 
   test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
