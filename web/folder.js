@@ -26,6 +26,7 @@ export class Folder {
 
   constructor(path) {
     this.path = path;
+    $('add-files').onclick = () => $('file-input').click();
     $('file-input').onchange = (e) => this.addFiles(Array.from(e.target.files)).then(() => { e.target.value = ''; });
     document.addEventListener('dragover', (e) => {
       e.preventDefault();

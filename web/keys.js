@@ -22,6 +22,16 @@ function PackKey(e, release) {
   return packed;
 }
 
+// Outside full screen the browser keeps Tab and Shift+Tab (to go through the page's
+// controls), its zoom and the Ctrl+letters the editor does not read: of those only a
+// name's entry reads Ctrl+H (as Backspace) and Ctrl+M (as Enter).
+function LeftToBrowser(e) {
+  if (document.fullscreenElement || e.altKey) return false;
+  if (e.code === 'Tab') return !e.ctrlKey;
+  if (!e.ctrlKey) return false;
+  return ['Equal', 'Minus', 'Digit0'].includes(e.code) || (/^Key[A-Z]$/.test(e.code) && e.code !== 'KeyH' && e.code !== 'KeyM');
+}
+
 // `host` gives what a key needs besides the queue: F11's full screen, the sound that
 // the browser lets start only on a key, and what the page does on each wait for a key.
 export class Keys {
@@ -40,7 +50,7 @@ export class Keys {
   onKey(e, release) {
     if (!this.running || e.metaKey || (e.target.closest && e.target.closest('button, input, a, label') && e.target.id !== 'typing')) return;
     // A key that an input method is composing with is its own (typing.js takes the text).
-    if (e.isComposing || e.keyCode === 229) return;
+    if (e.isComposing || e.keyCode === 229 || LeftToBrowser(e)) return;
     if (e.code === 'F11') {
       // The BIOS read never delivers F11: it is the monitor's.
       if (!release) this.host.toggleFullscreen();

@@ -314,6 +314,46 @@ describe('the page', { concurrency: 4 }, () => {
     assert.deepEqual(page.errors, []);
   });
 
+  test('outside full screen Tab goes through the page\'s controls and the browser keeps its Ctrl keys', async () => {
+    const native = await RunNative('n{Enter}x{F5}{F10}{F7}ntab.zy{Enter} ');
+    const page = await OpenPage({ keys: 'n{Enter}{F7}nkept.zy{Enter} ' });
+    // What the keys reach, one Tab after another from the screen, and back with Shift+Tab.
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e.id || e.title || e.textContent;
+    });
+    const path = [];
+    for (let n = 0; n < 6; n++) {
+      await page.keyboard.press('Tab');
+      path.push(await focused());
+    }
+    assert.deepEqual(path, ['fullscreen', 'guide', 'Download kept.zy', 'Download kept.zy as text', 'Delete kept.zy', 'add-files']);
+    for (let n = 0; n < 6; n++) await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'typing');
+    // Which keydowns the page keeps from the browser.
+    const kept = () => page.evaluate(() => new Promise((resolve) => {
+      const seen = (e) => {
+        if (e.key === 'Control') return;
+        document.removeEventListener('keydown', seen);
+        setTimeout(() => resolve(e.defaultPrevented));
+      };
+      document.addEventListener('keydown', seen);
+    }));
+    for (const [key, keeps] of [['Control+f', false], ['Control+Equal', false], ['Control+0', false],
+      ['F5', true], ['F10', true], ['Control+h', true], ['Tab', false]]) {
+      const keeping = kept();
+      await page.keyboard.press(key);
+      assert.equal(await keeping, keeps, `${key} is ${keeps ? '' : 'not '}kept from the browser`);
+    }
+    await page.keyboard.press('Shift+Tab');
+    await Idle(page);
+    // None of the browser's keys reached the program; F5 and F10 did, as the native run
+    // reads them.
+    await Press(page, 'Backspace', 'x', 'F5', 'F10', 'F7', 'n', ...'tab.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'tab.zy'), await native.read('tab.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
   test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async () => {
     const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
     const text = await ToText(made.path('made.zy'));
