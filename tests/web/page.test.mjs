@@ -331,19 +331,23 @@ describe('the page', { concurrency: 4 }, () => {
     for (let n = 0; n < 6; n++) await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'typing');
     // Which keydowns the page keeps from the browser.
-    const kept = () => page.evaluate(() => new Promise((resolve) => {
-      const seen = (e) => {
-        if (e.key === 'Control') return;
-        document.removeEventListener('keydown', seen);
-        setTimeout(() => resolve(e.defaultPrevented));
-      };
-      document.addEventListener('keydown', seen);
-    }));
+    // The listener is in place before the key is pressed.
+    const kept = async (key) => {
+      await page.evaluate(() => {
+        window.keptKey = null;
+        const seen = (e) => {
+          if (e.key === 'Control') return;
+          document.removeEventListener('keydown', seen);
+          setTimeout(() => { window.keptKey = { prevented: e.defaultPrevented }; });
+        };
+        document.addEventListener('keydown', seen);
+      });
+      await page.keyboard.press(key);
+      return (await (await page.waitForFunction(() => window.keptKey)).jsonValue()).prevented;
+    };
     for (const [key, keeps] of [['Control+f', false], ['Control+Equal', false], ['Control+0', false],
       ['F5', true], ['F10', true], ['Control+h', true], ['Tab', false]]) {
-      const keeping = kept();
-      await page.keyboard.press(key);
-      assert.equal(await keeping, keeps, `${key} is ${keeps ? '' : 'not '}kept from the browser`);
+      assert.equal(await kept(key), keeps, `${key} is ${keeps ? '' : 'not '}kept from the browser`);
     }
     await page.keyboard.press('Shift+Tab');
     await Idle(page);
