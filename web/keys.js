@@ -60,6 +60,14 @@ export class Keys {
     this.wakeUp();
   }
 
+  // A key of the page's own (the touch key bar's), by its position, with Shift or not;
+  // its release, as any key's but Alt's, has nothing for the program.
+  pressKey(code, shift) {
+    if (!this.running) return;
+    this.host.startAudio();
+    this.queue(KeyPositions[code] | (shift ? KeyBits.Shift : 0));
+  }
+
   // Text with no key (an input method's, a phone keyboard's): the program types it as
   // its paste does.
   typeText(text) {

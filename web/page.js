@@ -1,6 +1,6 @@
 // The page around the program: it puts the parts together (the monitor, the keys, the
 // desktop's bell and clipboard, the folder, the print view, the end, the screen reader's
-// mirror) and hands them to the program, zylk3.js, which calls in through Module.page
+// mirror, the touch key bar) and hands them to the program, zylk3.js, which calls in through Module.page
 // (page_library.js).
 import { Desktop } from './desktop.js';
 import { ShowEnd } from './end.js';
@@ -11,6 +11,7 @@ import { KeepForOffline } from './offline.js';
 import { PrintView } from './prints.js';
 import { Reader } from './reader.js';
 import { SettingsFromAddress } from './settings.js';
+import { TouchKeys } from './touch_keys.js';
 
 const ProgramFolder = '/zylk3';
 
@@ -28,6 +29,7 @@ const keys = new Keys({
     reader.update(Module);
   },
 });
+new TouchKeys(keys, (x, y) => Module._PageChartKeyAt(x, y));
 const messages = []; // the program's lines on standard error
 let firstQuestionAt = 0; // when the first question showed, in ms after the page was asked for
 
