@@ -72,10 +72,13 @@ export class Keys {
     this.wakeUp();
   }
 
-  // A key sent as input with no key event (a phone keyboard's Backspace and Enter):
-  // the real key's pair, as a key with no modifiers gives it.
-  pressKey(code) {
-    if (this.running) this.queue(KeyPositions[code], '');
+  // A key of the page's own, by its position, with Shift or not: a phone keyboard's
+  // Backspace and Enter (sent as input with no key event) and the touch key bar's keys.
+  // Its release, as any key's but Alt's, has nothing for the program.
+  pressKey(code, shift) {
+    if (!this.running) return;
+    this.host.startAudio();
+    this.queue(KeyPositions[code] | (shift ? KeyBits.Shift : 0));
   }
 
   // Text with no key (an input method's, a phone keyboard's): the program types it as

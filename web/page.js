@@ -1,6 +1,6 @@
 // The page around the program: it puts the parts together (the monitor, the keys, the
 // desktop's bell and clipboard, the folder, the print view, the end, the screen reader's
-// mirror) and hands them to the program, zylk3.js, which calls in through Module.page
+// mirror, the touch key bar) and hands them to the program, zylk3.js, which calls in through Module.page
 // (page_library.js).
 import { Desktop } from './desktop.js';
 import { ShowEnd } from './end.js';
@@ -12,6 +12,7 @@ import { PrintView } from './prints.js';
 import { Reader } from './reader.js';
 import { SettingsFromAddress } from './settings.js';
 import { Typing } from './typing.js';
+import { TouchKeys } from './touch_keys.js';
 
 const ProgramFolder = '/zylk3';
 
@@ -30,6 +31,7 @@ const keys = new Keys({
   },
 });
 new Typing(keys);
+new TouchKeys(keys, (x, y) => Module._PageChartKeyAt(x, y));
 const messages = []; // the program's lines on standard error
 let firstQuestionAt = 0; // when the first question showed, in ms after the page was asked for
 

@@ -15,6 +15,18 @@ void DrawKeysAt(std::uint16_t row, std::uint16_t column, std::string_view keys) 
   DrawKeyString(KeysOf(keys));
 }
 
+// The keyboard chart: each row of keys, its screen row past the legend offset and the
+// column of its first key code.
+struct ChartRow {
+  std::uint16_t Row, Column;
+  std::string_view Keys;
+};
+constexpr ChartRow ChartRows[] = {
+    {18, 11, "    ! @ # $ % ^ & * ( )"},    {19, 11, "  ~ 1 2 3 4 5 6 7 8 9 0 _ +"},
+    {20, 14, "  Q W E R T Y U I O P { }"},  {21, 15, "  A S D F G H J K L : \""},
+    {22, 16, "  Z X C V B N M ,<.>/? |\\"},
+};
+
 }  // namespace
 
 void ShowTitleScreen() {
@@ -36,11 +48,7 @@ void DrawKeyboardChart() {
   SetColor(State.LegendColor);
   int y = (offset + 17) * State.CellHeight - 3;
   Line(0, y, 49 * State.CellWidth, y);
-  DrawKeysAt(U16(offset + 18), 11, "    ! @ # $ % ^ & * ( )");
-  DrawKeysAt(U16(offset + 19), 11, "  ~ 1 2 3 4 5 6 7 8 9 0 _ +");
-  DrawKeysAt(U16(offset + 20), 14, "  Q W E R T Y U I O P { }");
-  DrawKeysAt(U16(offset + 21), 15, "  A S D F G H J K L : \"");
-  DrawKeysAt(U16(offset + 22), 16, "  Z X C V B N M ,<.>/? |\\");
+  for (const ChartRow& row : ChartRows) DrawKeysAt(U16(offset + row.Row), row.Column, row.Keys);
   int x1 = 16 * State.CellWidth, y1 = (offset + 21) * State.CellHeight;
   int x2 = 40 * State.CellWidth, y2 = (offset + 22) * State.CellHeight;
   State.ChartImageSize = ImageSize(x1, y1, x2, y2);
@@ -65,4 +73,22 @@ void ShowInsertIndicator(bool insertOff) {
   SetColor(insertOff ? 0 : State.StatusColor);
   OutTextXY(47 * State.CellWidth + 1, (State.LegendOffset + 17) * State.CellHeight, "INS");
   SetColor(State.LegendColor);
+}
+
+KeyCode ChartKeyAt(int x, int y) {
+  if (State.ChartImageSize == 0 || x < 1 || y < 0) return 0;
+  const int width = State.CellWidth;
+  const int column = (x - 1) / width + 1, row = y / State.CellHeight + 1;
+  for (const ChartRow& r : ChartRows) {
+    if (row != State.LegendOffset + r.Row) continue;
+    auto keyIn = [&r](int c) -> KeyCode {
+      const int i = c - r.Column;
+      return i >= 0 && i < static_cast<int>(r.Keys.size()) ? static_cast<KeyCode>(r.Keys[i]) : ' ';
+    };
+    KeyCode k = keyIn(column);
+    // A blank between two keys is half the one's and half the other's.
+    if (k == ' ') k = keyIn((x - 1) % width * 2 < width ? column - 1 : column + 1);
+    return k == ' ' ? 0 : k;
+  }
+  return 0;
 }

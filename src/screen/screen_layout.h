@@ -2,8 +2,14 @@
 // legend and the INS indicator.
 #pragma once
 
+#include "state/program_state.h"
+
 void ShowTitleScreen();
 void DrawKeyboardChart();
+// The key of the chart's cell at screen pixel (x, y), 0 where the chart shows none or is
+// not drawn yet (the title screen). A point on a blank between two keys is the nearer
+// one's: a fingertip is wider than a cell.
+KeyCode ChartKeyAt(int x, int y);
 void DrawLegend();
 // "INS" beside the legend: drawn as typing starts to insert (InsertOn), erased as it
 // goes back to overwriting (InsertOff).

@@ -62,6 +62,46 @@ TEST_P(KeyboardChart, SavesThePromptRowsChartCells) {
       CellShowsGlyph(40, U16(State.LegendOffset + 22), State.KeyToGlyph['\\'], State.GlyphColor));
 }
 
+// Every key that the chart shows is found anywhere on its cell, against the drawn
+// pixels (each test glyph's dots are its own).
+TEST_P(KeyboardChart, FindsEachKeyOnTheCellThatShowsIt) {
+  const int w = State.CellWidth, h = State.CellHeight;
+  int keys = 0;
+  for (int row = State.LegendOffset + 17; row <= State.LegendOffset + 23; ++row)
+    for (int column = 1; column <= LineWidth; ++column) {
+      const auto c = static_cast<std::uint16_t>(column), r = static_cast<std::uint16_t>(row);
+      int shown = 0;
+      for (int g = 1; g <= 96 && !shown; ++g)
+        if (g != 77 && CellShowsGlyph(c, r, g, State.GlyphColor)) shown = g;
+      if (!shown) continue;
+      ++keys;
+      for (int x : {int{CellX(c)}, CellX(c) + w - 1})
+        for (int y : {int{CellY(r)}, CellY(r) + h - 1}) {
+          const KeyCode k = ChartKeyAt(x, y);
+          ASSERT_NE(k, 0) << column << "," << row;
+          EXPECT_EQ(State.KeyToGlyph[k], shown) << column << "," << row;
+        }
+    }
+  EXPECT_EQ(keys, 10 + 13 + 12 + 11 + 15);
+}
+
+// A blank between keys is split between them; a blank beside no key, the rows above and
+// below the chart are none; nor is anything before the chart is drawn.
+TEST_P(KeyboardChart, SplitsTheBlanksAndFindsNoKeyElsewhere) {
+  const std::uint16_t o = State.LegendOffset;
+  const int w = State.CellWidth, mid = CellY(U16(o + 20)) + 4;
+  // Q in column 16, W in 18.
+  EXPECT_EQ(ChartKeyAt(CellX(17), mid), 'Q');
+  EXPECT_EQ(ChartKeyAt(CellX(17) + w / 2 - 1, mid), 'Q');
+  EXPECT_EQ(ChartKeyAt(CellX(17) + w / 2 + 1, mid), 'W');
+  EXPECT_EQ(ChartKeyAt(CellX(17) + w - 1, mid), 'W');
+  EXPECT_EQ(ChartKeyAt(CellX(14), mid), 0);
+  EXPECT_EQ(ChartKeyAt(CellX(30), CellY(U16(o + 17)) + 4), 0);
+  EXPECT_EQ(ChartKeyAt(CellX(30), CellY(U16(o + 23)) + 4), 0);
+  StartScreen(GetParam());
+  EXPECT_EQ(ChartKeyAt(CellX(16), mid), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Adapters, KeyboardChart,
                          ::testing::Values(Vga16, Vga32, Ega16, Cga, Herc));
 

@@ -980,3 +980,57 @@ describe('the page as an app', { concurrency: 3 }, () => {
     await context.close();
   });
 });
+
+describe('the touch key bar and the keyboard chart', { concurrency: 2 }, () => {
+  const Phone = () => browser.newContext(Devices['Pixel 7']);
+  const Bar = (page) => page.locator('#touch-keys');
+  const Tap = (page, name) => page.getByRole('button', { name, exact: true }).tap();
+
+  test('the bar shows on a phone, on a desktop once "Keys" is pressed, and types as the real keys', async () => {
+    const desktop = await OpenPage({ keys: 'n{Enter}' });
+    assert.ok(await Bar(desktop).isHidden());
+    await desktop.getByRole('button', { name: 'Keys' }).click();
+    assert.ok(await Bar(desktop).isVisible());
+    // A button pressed by the keyboard types its key too.
+    await desktop.getByRole('button', { name: 'F7', exact: true }).focus();
+    await desktop.keyboard.press('Enter');
+    await desktop.waitForFunction(() => document.getElementById('reader-prompt').textContent.startsWith('Save as printer code'));
+
+    // Letters from the keyboard, every other key from the bar, and the same saved bytes
+    // and screen as the native keys.
+    const steps = [['abcd'], 'Home', 'Delete', 'End', 'Backspace', 'Left', 'Insert', ['x'], 'Enter', ['z'], 'Up', 'Down',
+      'F3', 'F2', 'F1', 'Page Up', 'Page Down', 'F12', 'Shift+F12', 'Esc', ['n'], 'F7', ['nbar.zy'], 'Enter', [' ']];
+    const native = await RunNative('n{Enter}abcd{Home}{Del}{End}{Backspace}{Left}{Ins}x{Enter}z{Up}{Down}{F3}{F2}{F1}'
+      + '{PgUp}{PgDn}{F12}{Shift+F12}{Esc}n{F7}nbar.zy{Enter} ');
+    const page = await OpenPage({ keys: 'n{Enter}' }, await Phone());
+    assert.ok(await Bar(page).isVisible());
+    const focused = await page.evaluate(() => document.activeElement.id);
+    for (const step of steps) {
+      if (Array.isArray(step)) await page.keyboard.type(step[0]);
+      else await Tap(page, step);
+      await Idle(page);
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.id), focused, 'the screen keeps the focus');
+    assert.deepEqual(await FolderFile(page, 'bar.zy'), await native.read('bar.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a tap on a key of the chart types its glyph', async () => {
+    const native = await RunNative('n{Enter}!Q"<\\{{!a');
+    const page = await OpenPage({ keys: 'n{Enter}' }, await Phone());
+    // The cells of VGA's 16 lines (13 by 9 pixels of its 640 by 200): column and row of each key, and one
+    // blank beside Q (its nearer half) and one beside no key.
+    const cells = [[15, 18], [17, 20], [37, 21], [33, 22], [40, 22], [36, 20], [16, 18], [5, 20]];
+    const [width, height] = await page.evaluate(() => { const s = document.getElementById('screen'); return [s.width, s.height]; });
+    for (const [column, row] of cells) {
+      const box = await page.locator('#display').boundingBox();
+      const x = box.x + (((column - 1) * 13 + 4) * box.width) / width, y = box.y + (((row - 1) * 9 + 4) * box.height) / height;
+      await page.touchscreen.tap(x, y);
+      await Idle(page);
+    }
+    await page.keyboard.type('a');
+    await Idle(page);
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+});
