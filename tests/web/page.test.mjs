@@ -323,12 +323,14 @@ describe('the page', { concurrency: 4 }, () => {
       return e.id || e.title || e.textContent;
     });
     const path = [];
-    for (let n = 0; n < 6; n++) {
+    const order = ['fullscreen', 'show-touch-keys', 'guide', 'Download kept.zy', 'Download kept.zy as text',
+      'Delete kept.zy', 'add-files'];
+    for (let n = 0; n < order.length; n++) {
       await page.keyboard.press('Tab');
       path.push(await focused());
     }
-    assert.deepEqual(path, ['fullscreen', 'guide', 'Download kept.zy', 'Download kept.zy as text', 'Delete kept.zy', 'add-files']);
-    for (let n = 0; n < 6; n++) await page.keyboard.press('Shift+Tab');
+    assert.deepEqual(path, order);
+    for (let n = 0; n < order.length; n++) await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'typing');
     // Which keydowns the page keeps from the browser.
     // The listener is in place before the key is pressed.
