@@ -869,13 +869,15 @@ describe('the page as an app', { concurrency: 3 }, () => {
       await Idle(page);
       const state = await page.evaluate(async () => {
         const registration = await navigator.serviceWorker.register('service_worker.js');
+        // The page's own registration may have met the mixed build already and left
+        // no worker to wait for.
         const worker = registration.installing || registration.waiting || registration.active;
-        while (worker.state !== 'redundant' && worker.state !== 'activated') {
+        while (worker && worker.state !== 'redundant' && worker.state !== 'activated') {
           await new Promise((resolve) => { worker.onstatechange = resolve; });
         }
-        return [worker.state, await caches.keys()];
+        return [Boolean(registration.active), Boolean(registration.waiting), await caches.keys()];
       });
-      assert.deepEqual(state, ['redundant', []]);
+      assert.deepEqual(state, [false, false, []]);
       await context.close();
     } finally {
       await own.close();
