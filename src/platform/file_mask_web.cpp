@@ -1,6 +1,6 @@
-#include "platform/file_mask.h"
-
 #include <sys/stat.h>
+
+#include "platform/file_mask.h"
 
 void UseLoginFileMask() {
   ::umask(022);

@@ -187,7 +187,8 @@ std::string OnATerminal(const std::vector<std::string>& words, const std::string
   }
   std::string seen;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+    seen.append(buffer, static_cast<std::size_t>(n));
   ::close(terminal);
   ::waitpid(pid, nullptr, 0);
   return seen;
