@@ -111,13 +111,13 @@ TEST(CommandLine, SavesTheDocumentBackUnderItsOwnName) {
   std::string dir = ScratchDir(), name = dir + "/Моё письмо.zy";
   ASSERT_EQ(RunHeadless(dir, "{Enter}Privet{F7}nletter.zy{Enter} {Esc}y").ExitCode, 0);
   ASSERT_EQ(std::rename((dir + "/letter.zy").c_str(), name.c_str()), 0);
-  const std::string original = ReadFile(name);
+  const std::string beforeEditing = ReadFile(name);
   const std::string edit = "{Enter}{End}, mir!{Enter}Poka{F7}n";
   ASSERT_EQ(RunHeadless(dir, edit + "typed.zy{Enter} {Esc}y", {name}).ExitCode, 0);
   RunResult saved = RunHeadless(dir, edit + "{Enter} {Esc}y", {name});
   ASSERT_EQ(saved.ExitCode, 0) << saved.Stderr;
   EXPECT_EQ(ReadFile(name), ReadFile(dir + "/typed.zy"));
-  EXPECT_NE(ReadFile(name), original) << "not saved";
+  EXPECT_NE(ReadFile(name), beforeEditing) << "not saved";
 }
 
 // The shell gives a host path: the document is that file, read as it is named (not as
