@@ -166,56 +166,35 @@ export class Monitor {
     });
   }
 
-  // Whole-number scaling first (sharp), then smoothly for what remains, into a 4:3
-  // picture as large as the monitor allows; each row of dots stays the same height.
-  // Only the picture's pixels that `areas` of the screen reach are drawn again (all of
-  // them for null): the whole picture is drawn through a clip of those, so each pixel
-  // comes out as a drawing of the whole would make it.
+  // Whole-number scaling here (sharp), then the browser's own smooth scaling for what
+  // remains, into a 4:3 picture as large as the monitor allows; each row of dots stays
+  // the same height. The canvas holds only the whole-number picture, not one as large as
+  // the screen it is shown on. Only the rectangles `areas` of the screen are drawn again
+  // (all of it for null).
   draw(areas) {
     const screen = $('screen'), display = $('display');
     const monitor = $('monitor').getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const cssWidth = Math.max(1, Math.floor(Math.min(monitor.width, (monitor.height * 4) / 3)));
     const cssHeight = Math.max(1, Math.floor((cssWidth * 3) / 4));
-    const width = Math.round(cssWidth * ratio), height = Math.round(cssHeight * ratio);
-    if (display.width !== width || display.height !== height) {
-      display.width = width;
-      display.height = height;
-      display.style.width = cssWidth + 'px';
-      display.style.height = cssHeight + 'px';
+    const kx = Math.max(1, Math.floor((cssWidth * ratio) / screen.width));
+    const ky = Math.max(1, Math.floor((cssHeight * ratio) / screen.height));
+    if (display.width !== screen.width * kx || display.height !== screen.height * ky) {
+      display.width = screen.width * kx;
+      display.height = screen.height * ky;
       areas = null;
     }
-    const kx = Math.max(1, Math.floor(width / screen.width));
-    const ky = Math.max(1, Math.floor(height / screen.height));
-    const scaled = this.scaled || (this.scaled = document.createElement('canvas'));
-    if (scaled.width !== screen.width * kx || scaled.height !== screen.height * ky) {
-      scaled.width = screen.width * kx;
-      scaled.height = screen.height * ky;
-      areas = null;
-    }
-    // Smoothing reaches a pixel or two past a rectangle's edges.
-    const clip = (c, sx, sy) => {
-      if (!areas) return;
-      const margin = Math.ceil(Math.max(sx, sy)) + 1;
-      c.beginPath();
-      for (const a of areas) {
-        const x = Math.floor(a.x * sx) - margin, y = Math.floor(a.y * sy) - margin;
-        c.rect(x, y, Math.ceil((a.x + a.w) * sx) + margin - x, Math.ceil((a.y + a.h) * sy) + margin - y);
-      }
-      c.clip();
-    };
-    const s = scaled.getContext('2d');
-    s.save();
-    clip(s, kx, ky);
-    s.imageSmoothingEnabled = false;
-    s.drawImage(screen, 0, 0, scaled.width, scaled.height);
-    s.restore();
+    display.style.width = cssWidth + 'px';
+    display.style.height = cssHeight + 'px';
     const d = display.getContext('2d');
     d.save();
-    clip(d, width / screen.width, height / screen.height);
-    d.imageSmoothingEnabled = true;
-    d.imageSmoothingQuality = 'high';
-    d.drawImage(scaled, 0, 0, width, height);
+    if (areas) {
+      d.beginPath();
+      for (const a of areas) d.rect(a.x * kx, a.y * ky, a.w * kx, a.h * ky);
+      d.clip();
+    }
+    d.imageSmoothingEnabled = false;
+    d.drawImage(screen, 0, 0, display.width, display.height);
     d.restore();
   }
 
