@@ -1,10 +1,12 @@
 # cmake -DFOLDER=build-web -P service_worker.cmake: writes FOLDER/service_worker.js,
-# which names its cache by a hash of the page's files and holds each file's own hash.
+# which names its cache by a hash of the page's files and holds each file's own hash
+# (the first 64 bits of its SHA-256: plenty to tell the files of two builds apart).
 include(${CMAKE_CURRENT_LIST_DIR}/page_files.cmake)
 set(FILE_HASHES "")
 set(ALL_HASHES "")
 foreach(file ${PAGE_FILES})
   file(SHA256 ${FOLDER}/${file} hash)
+  string(SUBSTRING ${hash} 0 16 hash)
   string(APPEND FILE_HASHES "  ['${file}', '${hash}'],\n")
   string(APPEND ALL_HASHES "${file} ${hash}\n")
 endforeach()
