@@ -445,7 +445,7 @@ describe('the page', { concurrency: 4 }, () => {
     { name: 'a page at 200%', viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 },
   ];
   for (const { name, ...device } of devices) {
-    test(`on ${name} the question is wholly in view, the screen at 4:3 across the width, nothing sideways`, async () => {
+    test(`on ${name} the question is wholly in view, the screen at 4:3 across the width in whole dots, nothing sideways`, async () => {
       const page = await OpenPage({}, await browser.newContext(device));
       // The question's own characters, inside the text screen, the monitor and the window.
       const question = await page.evaluate(() => {
@@ -474,9 +474,16 @@ describe('the page', { concurrency: 4 }, () => {
       await Press(page, 'n', 'Enter');
       const shown = await page.evaluate(() => {
         const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
-        return { display: box('display'), side: box('side'), sideways: document.documentElement.scrollWidth - innerWidth };
+        const canvas = (id) => ({ width: document.getElementById(id).width, height: document.getElementById(id).height });
+        return { display: box('display'), side: box('side'), sideways: document.documentElement.scrollWidth - innerWidth,
+          pixels: canvas('display'), dots: canvas('screen'), ratio: devicePixelRatio };
       });
-      const { display, side } = shown;
+      const { display, side, pixels, dots } = shown;
+      // The canvas is the screen scaled by whole numbers (the browser scales the rest),
+      // never larger than the picture it is shown as.
+      assert.ok(pixels.width % dots.width === 0 && pixels.height % dots.height === 0, `${JSON.stringify(pixels)} is whole dots`);
+      assert.ok(pixels.width <= display.width * shown.ratio + 1 && pixels.height <= display.height * shown.ratio + 1,
+        `${JSON.stringify(pixels)} is no larger than the picture`);
       assert.ok(Math.abs(display.width * 3 - display.height * 4) <= 4, `the screen is 4:3 (${display.width} by ${display.height})`);
       assert.ok(inside(display, view), `the screen ${JSON.stringify(display)} is in the window`);
       // As wide as the window, or as tall where the window is the shorter.
