@@ -2,9 +2,9 @@
 // request to the first question on the text screen, and how long a typed key takes to
 // reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1); then
 // what the page costs while it waits, against a page that only echoes keys
-// (bench/echo/): the processor time of all the browser's processes at the question and
-// at the editing screen, and the renderer's own memory (anonymous, resident) after 60
-// keys.
+// (bench/echo/): the processor time of all the browser's processes at the question
+// (while its text cursor blinks, and after) and at the editing screen, and the
+// renderers' own memory (anonymous, resident) after 60 keys.
 //   node bench/web_page.mjs [BUILD_WEB]   (make web first)
 import { readdir, readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
@@ -52,45 +52,63 @@ console.log(`first question on screen: ${median(question).toFixed(0)} ms after t
 console.log(`typed key on the canvas: ${median(key).toFixed(1)} ms (median of ${Runs})`);
 await browser.close();
 
-// Each page in a browser of its own, alone in it; the idle figures are medians of
-// IdleRuns, each over IdleSeconds.
-const IdleRuns = 7, IdleSeconds = 6;
+// Each page in a browser of its own, alone in it, at a second visit (the first also
+// fetches and checks the page's files for its service worker); the idle figures are
+// medians of IdleRuns.
+const IdleRuns = 7;
 const echo = await StartPageServer(fileURLToPath(new URL('echo/', import.meta.url)));
 
 async function Costs(url, toQuestion, toEditing) {
   const alone = await chromium.launch({ executablePath: '/usr/bin/chromium', args: process.getuid() === 0 ? ['--no-sandbox'] : [] });
   const cdp = await alone.newBrowserCDPSession();
   const processes = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
-  const cpu = async () => (await processes()).reduce((sum, p) => sum + p.cpuTime, 0);
-  // Processor time a second of waiting, as a share of one core.
-  const idle = async () => {
-    // What the last step set going has settled.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const before = await cpu();
-    await new Promise((resolve) => setTimeout(resolve, IdleSeconds * 1000));
-    return ((await cpu()) - before) / IdleSeconds;
+  // Processor seconds of every thread of the browser's processes, from the scheduler's
+  // own count in nanoseconds (the processes' CPU time comes in ticks of 10 ms).
+  const threadsTime = async (id) => {
+    const threads = await readdir(`/proc/${id}/task`).catch(() => []);
+    const times = await Promise.all(threads.map((t) => readFile(`/proc/${id}/task/${t}/schedstat`, 'utf8').catch(() => '0')));
+    return times.reduce((sum, line) => sum + Number(line.split(' ')[0]) / 1e9, 0);
   };
-  // A second visit: the first also fetches and checks the page's files for its service
-  // worker.
+  const cpu = async () => {
+    const times = await Promise.all((await processes()).map((p) => threadsTime(p.id)));
+    return times.reduce((sum, t) => sum + t, 0);
+  };
+  // Processor time a second of `seconds` of waiting, after `settle` seconds, as a share
+  // of one core.
+  const idle = async (settle, seconds) => {
+    await new Promise((resolve) => setTimeout(resolve, settle * 1000));
+    const before = await cpu();
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    return ((await cpu()) - before) / seconds;
+  };
   const page = await alone.newPage();
   await page.goto(url);
   await toQuestion(page);
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && navigator.serviceWorker.ready));
   await page.reload();
   await toQuestion(page);
-  const atQuestion = await idle();
+  // The text cursor blinks for the first 5 s after the question is written.
+  const blinking = await idle(0.5, 4);
+  const atQuestion = await idle(1.5, 6);
   await toEditing(page);
-  const atEditing = await idle();
+  const atEditing = await idle(1, 6);
   for (let n = 0; n < 60; n++) await page.keyboard.press('KeyA');
   await toEditing(page);
-  let memory = 0;
-  for (const { type, id } of await processes()) {
-    if (type !== 'renderer') continue;
-    const status = await readFile(`/proc/${id}/status`, 'utf8').catch(() => '');
-    memory += Number((status.match(/^RssAnon:\s+(\d+)/m) || [0, 0])[1]) * 1024;
-  }
+  const renderers = async () => {
+    let bytes = 0;
+    for (const { type, id } of await processes()) {
+      if (type !== 'renderer') continue;
+      const status = await readFile(`/proc/${id}/status`, 'utf8').catch(() => '');
+      bytes += Number((status.match(/^RssAnon:\s+(\d+)/m) || [0, 0])[1]) * 1024;
+    }
+    return bytes;
+  };
+  const memory = await renderers();
+  // What of it was garbage.
+  await (await page.context().newCDPSession(page)).send('HeapProfiler.collectGarbage');
+  const collected = await renderers();
   await alone.close();
-  return { atQuestion, atEditing, memory };
+  return { blinking, atQuestion, atEditing, memory, collected };
 }
 
 const figures = { page: [], echo: [] };
@@ -106,9 +124,11 @@ for (let run = 0; run < IdleRuns; run++) {
     (page) => page.keyboard.press('KeyA')));
 }
 const Median = (list, what) => median(list.map((f) => f[what]));
-for (const [what, label, unit, scale] of [['atQuestion', 'processor while waiting at the question', '% of a core', 100],
+for (const [what, label, unit, scale] of [['blinking', 'processor at the question while its cursor blinks', '% of a core', 100],
+  ['atQuestion', 'processor while waiting at the question', '% of a core', 100],
   ['atEditing', 'processor while waiting at the editing screen', '% of a core', 100],
-  ['memory', 'renderer memory after 60 keys', ' MiB', 1 / 1048576]]) {
+  ['memory', 'renderer memory after 60 keys', ' MiB', 1 / 1048576],
+  ['collected', 'renderer memory after 60 keys and a forced garbage collection', ' MiB', 1 / 1048576]]) {
   const ours = Median(figures.page, what), theirs = Median(figures.echo, what);
   console.log(`${label}: ${(ours * scale).toFixed(2)}${unit}, the echo page's ${(theirs * scale).toFixed(2)}${unit}` +
     ` (${(ours / theirs).toFixed(2)} times; median of ${IdleRuns})`);
