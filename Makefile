@@ -31,8 +31,10 @@ web: build
 	  -DZYLK3_ICONS=$(abspath $(BUILD))/icons
 	NODE_PATH=/usr/share/nodejs cmake --build build-web
 
+# Started here, not in build/, so that the documents it saves outlive the build; found
+# along PATH, it finds its font beside itself.
 run: build
-	cd $(BUILD) && ./zylk3
+	PATH="$(abspath $(BUILD)):$$PATH" zylk3
 
 # The browser tests (in ctest) drive build-web/ in Chromium.
 test: build web
