@@ -5,8 +5,8 @@
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "screen/screen_layout.h"
-#include "state/keyboard.h"
 #include "state/program_state.h"
+#include "state/read_key_char.h"
 
 namespace {
 

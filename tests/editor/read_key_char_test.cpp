@@ -1,4 +1,4 @@
-#include "state/keyboard.h"
+#include "state/read_key_char.h"
 
 #include <gtest/gtest.h>
 
