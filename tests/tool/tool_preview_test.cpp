@@ -1,11 +1,19 @@
 // preview of the built zylk3tool: what a 9-pin printer puts on the sheet, as PNG pages
 // and as a PDF.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "charset/layout_tables.h"
@@ -212,6 +220,8 @@ TEST(ToolPreview, MovesInkOffTheEdgesAndScalesOnlyWhatCannotFit) {
   EXPECT_TRUE(black(wide, wide.Width - MarginPixels - 3, row + 1));
 }
 
+constexpr int Letter = 3060, A4 = 2976;  // the sheet's width at 360 pixels an inch
+
 // Without a paper named, the sheet is the printer's, else the system's, else the
 // locale's, else Letter. No print system answers here (the one that does is the
 // desktop's printing test's).
@@ -223,7 +233,6 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
   RunResult made = RunProgram({.Program = "/usr/bin/localedef",
                                .Args = {"-i", "ru_RU", "-f", "UTF-8", dir + "/ru_RU.UTF-8"}});
   ASSERT_EQ(made.ExitCode, 0) << made.Stderr;
-  constexpr int Letter = 3060, A4 = 2976;  // the sheet's width at 360 pixels an inch
   struct Case {
     std::map<std::string, std::string> env;
     int width;
@@ -238,7 +247,7 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
   };
   for (Case& c : cases) {
     c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
-    c.env.emplace("PAPERCONF", "/dev/null");
+    c.env.emplace("PAPERCONF", dir + "/no-papersize");
     if (c.env.contains("LC_PAPER") || c.env.contains("LANG")) {
       c.env.emplace("LOCPATH", dir);
       // glibc keeps the search path it makes of LOCPATH when it loads a locale from there.
@@ -249,6 +258,86 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
     std::string said;
     for (const auto& [name, value] : c.env) said += name + "=" + value + " ";
     EXPECT_EQ(ReadPng(dir + "/sheet-1.png").Width, c.width) << said;
+  }
+}
+
+// A print system's socket that takes each connection and then never answers, or
+// answers a byte every half second.
+class StalledPrintSystem {
+ public:
+  StalledPrintSystem(const std::string& path, bool trickles) {
+    listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listening_, 8), 0);
+    serving_ = std::thread([this, trickles] {
+      while (!stop_) {
+        pollfd waiting{listening_, POLLIN, 0};
+        if (poll(&waiting, 1, 500) > 0) {
+          int client = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+          if (client >= 0) clients_.push_back(client);
+        }
+        if (trickles)
+          for (int client : clients_) send(client, "H", 1, MSG_NOSIGNAL);
+      }
+    });
+  }
+  ~StalledPrintSystem() {
+    stop_ = true;
+    serving_.join();
+    for (int client : clients_) close(client);
+    close(listening_);
+  }
+
+ private:
+  int listening_ = -1;
+  std::vector<int> clients_;
+  std::atomic<bool> stop_{false};
+  std::thread serving_;
+};
+
+// However the print system and the paper files stall, the paper is decided at once (the
+// print system is given 2 seconds), and one warning says what failed and what decided.
+TEST(ToolPreview, ThePaperIsFoundInTimeWhateverItsSourcesDo) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/dot.prn", "\x1bL\x01\x00\x80"s);
+  WriteFile(dir + "/a4", "a4\n");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  StalledPrintSystem silent(dir + "/silent.sock", false), trickling(dir + "/trickling.sock", true);
+  const std::string late = "zylk3tool: warning: the print system did not answer within 2 seconds";
+  struct Case {
+    std::map<std::string, std::string> env;
+    int width;
+    std::string warning;
+  } cases[] = {
+      {{{"PAPERCONF", "/dev/zero"}},
+       Letter,
+       "zylk3tool: warning: PAPERCONF (/dev/zero) is not a regular file; the paper is Letter, "
+       "as nothing else names one\n"},
+      {{{"PAPERCONF", dir + "/fifo"}},
+       Letter,
+       "zylk3tool: warning: PAPERCONF (" + dir +
+           "/fifo) is not a regular file; the paper is Letter, as nothing else names one\n"},
+      {{{"CUPS_SERVER", dir + "/silent.sock"}, {"PAPERSIZE", "a4"}},
+       A4,
+       late + "; the paper is A4, as PAPERSIZE says\n"},
+      {{{"CUPS_SERVER", dir + "/trickling.sock"}, {"PAPERCONF", dir + "/a4"}},
+       A4,
+       late + "; the paper is A4, as PAPERCONF (" + dir + "/a4) says\n"},
+  };
+  for (Case& c : cases) {
+    c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
+    RunningProgram running = StartProgram({.Env = c.env,
+                                           .Directory = dir,
+                                           .Program = ZYLK3TOOL_BINARY,
+                                           .Args = {"preview", "dot.prn", "-o", "sheet.png"}});
+    RunResult run = FinishProgram(running, std::chrono::seconds(3));
+    EXPECT_EQ(run.ExitCode, 0) << c.warning;
+    EXPECT_EQ(run.Stderr, c.warning);
+    EXPECT_EQ(ReadPng(dir + "/sheet-1.png").Width, c.width) << c.warning;
+    fs::remove(dir + "/sheet-1.png");
   }
 }
 
