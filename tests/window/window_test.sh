@@ -93,9 +93,12 @@ bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
 # 1. Typing, moving, Ins, F3, Enter, F2 and Esc Y in the window leave the screen that
 # the same keys leave headless.
 start_window typed "$scratch/empty"
-# The window shows the icon of the desktop's menu, which the build draws beside it.
-icon=$(timeout 10 xprop -id "$window" _NET_WM_ICON) || fail "xprop failed"
-grep -q 'Icon (48 x 48)' <<<"$icon" || fail "the window has no icon: ${icon:0:80}"
+# The window shows the icon of the desktop's menu, which the build draws beside it, in
+# every size the package installs, each place on the desktop taking the size it draws.
+icon=$(timeout 10 xprop -len 1000000 -id "$window" _NET_WM_ICON) || fail "xprop failed"
+sizes=$(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icon" | tr '\n' ' ')
+[ "$sizes" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) " ] ||
+  fail "the window's icon comes in sizes '$sizes': ${icon:0:80}"
 x type --delay 20 abc
 x key --delay 20 Left Left Insert
 x type x
