@@ -12,7 +12,6 @@
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "page_check.h"
-#include "platform/graphics/graphics_state.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video/framebuffer.h"

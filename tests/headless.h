@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/graphics_state.h"
+#include "support/graphics_probe.h"
 
 inline void StartHeadlessGraphics(std::int16_t driver, std::int16_t mode) {
   setenv("ZYLK3_VIDEO", "headless", 1);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/whole_document.h"
+
 namespace {
 
 LineString LineOf(std::string_view text) {

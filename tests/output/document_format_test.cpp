@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "charset/layout_tables.h"
+#include "support/whole_document.h"
 
 namespace {
 
