@@ -17,6 +17,7 @@
 #include "platform/video/framebuffer.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
+#include "support/program_start.h"
 
 // The main screen as start-up leaves it for the edit loop, in the test font.
 inline void StartMainScreen(const ScreenSettings& s) {
@@ -31,8 +32,7 @@ struct EditRun {
 
 // Runs the edit loop on the keys of `script` until they run out (or the user quits).
 inline EditRun RunEditLoop(const std::string& script) {
-  setenv("ZYLK3_KEYS", script.c_str(), 1);
-  LoadKeyScript();
+  UseKeys(script);
   EditRun run;
   CapturedOutput output;
   try {
