@@ -27,6 +27,16 @@ std::string FixtureDir() {
   return ZYLK3_FIXTURE_DIR;
 }
 
+::testing::AssertionResult LinkAs(unsigned user, const std::string& target,
+                                  const std::string& link) {
+  std::string id = std::to_string(user);
+  RunResult made = RunProgram({.Program = "/usr/bin/setpriv",
+                               .Args = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                        "/bin/ln", "-s", target, link}});
+  if (made.ExitCode == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no link " << link << ": " << made.Stderr;
+}
+
 std::string ScratchDir() {
   std::string dir = "/tmp/zylk3-test-XXXXXX";
   if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");

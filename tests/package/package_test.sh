@@ -73,7 +73,7 @@ desktop() { # KEYS [ENVIRONMENT...] -- [ARGUMENTS...]
   while [ "$1" != -- ]; do settings+=("$1"); shift; done
   shift
   # No print system and no paper configured: the preview draws on Letter.
-  env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$scratch/no-cups.sock" PAPERCONF=/dev/null \
+  env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$scratch/no-cups.sock" PAPERCONF="$scratch/no-papersize" \
     ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_KEYS="$keys" \
     "${settings[@]}" "$root/usr/lib/zylk3/zylk3-desktop" "$@" </dev/null >/dev/null
 }
