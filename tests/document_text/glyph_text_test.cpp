@@ -1,5 +1,5 @@
 // The text form of documents, both ways.
-#include "tools/zylk3tool/glyph_text.h"
+#include "document_text/glyph_text.h"
 
 #include <gtest/gtest.h>
 
