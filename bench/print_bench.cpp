@@ -9,6 +9,7 @@
 #include <string>
 
 #include "edit_session.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ void PrintFullDocument(benchmark::State& state) {
     return;
   }
   const std::string printer = dir + "/printer.out";
-  setenv("ZYLK3_PRINTER", printer.c_str(), 1);
   LoopState loop;
   StartWithFullLines(Vga16, loop, MaxLines);
+  UseSetting("ZYLK3_PRINTER", printer);
   long long writes = 0;
   for (auto _ : state) {
     long long before = WriteCalls();

@@ -19,6 +19,7 @@
 #include "platform/video/video.h"
 #include "platform/video/video_window.h"
 #include "spawn_program.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void IgnoreInput(const SDL_Event&) {}
 // shown in a window once and serviced until it is on the screen.
 bool OpenWindow(const ScreenSettings& settings, LoopState& loop) {
   StartWithFullLines(settings, loop, MaxLines);
-  setenv("ZYLK3_VIDEO", "window", 1);
+  UseSetting("ZYLK3_VIDEO", "window");
   if (!OpenVideo()) return false;
   PresentScreen();
   for (int i = 0; i < 10; ++i) PumpWindowEvents(10, IgnoreInput);

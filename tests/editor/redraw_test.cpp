@@ -6,6 +6,7 @@
 
 #include "editor_fixture.h"
 #include "platform/host.h"
+#include "support/whole_document.h"
 
 namespace {
 

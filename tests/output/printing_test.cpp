@@ -10,6 +10,7 @@
 #include "e2e/run_program.h"
 #include "editor/document.h"
 #include "screen_fixture.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -30,13 +31,12 @@ std::string GlyphsOf(std::string_view keys) {
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    State = {};
+    printer_ = ScratchDir() + "/printer";
+    StartProgram({.Printer = printer_});
     for (int g = 1; g <= 96; ++g) State.GlyphFont[g] = TestGlyph(g);
     BuildLayoutTables();
-    printer_ = ScratchDir() + "/printer";
-    setenv("ZYLK3_PRINTER", printer_.c_str(), 1);
   }
-  void TearDown() override { unsetenv("ZYLK3_PRINTER"); }
+  void TearDown() override { UseSetting("ZYLK3_PRINTER", ""); }
 
   void Document(std::initializer_list<std::string_view> lines) {
     std::uint16_t n = 0;
@@ -121,7 +121,7 @@ TEST_F(Printing, APrinterFileIsAppendedTo) {
 TEST_F(Printing, APipeTakesEachPrintAsAJob) {
   std::string jobs = printer_ + ".jobs";
   std::string setting = "|cat >> " + printer_ + "; echo job >> " + jobs;
-  setenv("ZYLK3_PRINTER", setting.c_str(), 1);
+  UseSetting("ZYLK3_PRINTER", setting);
   Document({"ab"});
   CapturedOutput output;
   PrintDocument(UsedLines());
@@ -138,7 +138,7 @@ TEST_F(Printing, APrintThePrinterDoesNotTakeIsAFailure) {
   EXPECT_TRUE(PrintKeyboardChart());
   for (const char* setting :
        {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
-    setenv("ZYLK3_PRINTER", setting, 1);
+    UseSetting("ZYLK3_PRINTER", setting);
     State.PrinterStream = PrinterDevice{};
     EXPECT_FALSE(PrintDocument(UsedLines())) << setting;
     State.PrinterStream = PrinterDevice{};

@@ -19,6 +19,7 @@
 #include "charset/layout_tables.h"
 #include "output/printing.h"
 #include "platform/graphics/fonts.h"
+#include "support/program_start.h"
 #include "tool/tool_run.h"
 
 namespace {
@@ -134,9 +135,8 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
 }
 
 TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
-  State = {};
+  StartProgram({.LayoutTables = true});
   State.GlyphFont = BuiltFont();
-  BuildLayoutTables();
   std::vector<std::uint8_t> chart;
   State.PrinterStream = PrinterDevice(chart);
   PrintKeyboardChart();
@@ -382,8 +382,7 @@ TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
   ASSERT_EQ(page.Height, 3960);
   // The glyphs of D and a after the 13 margin spaces; their top row lands 15 rows in.
   GlyphFontRecords font = BuiltFont();
-  State = {};
-  BuildLayoutTables();
+  StartProgram({.LayoutTables = true});
   std::vector<int> glyphs{State.KeyToGlyph['D'], State.KeyToGlyph['a']};
   int shift = 15 - TopPin(font, glyphs), misses = 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i)

@@ -145,11 +145,6 @@ std::string TerminalReadLine(std::size_t room) {
   return bytes.substr(0, room);
 }
 
-void DiscardTerminalInput() {
-  unread.clear();
-  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
-}
-
 void ResetTerminalInput() {
   ended = false;
   unread.clear();
