@@ -11,13 +11,7 @@ source "$(dirname "$0")/../support/script_scratch.sh"
 needs "scripts/deps installs xdg-utils, libfile-mimeinfo-perl, xvfb, shared-mime-info and desktop-file-utils" \
   xdg-open mimetype Xvfb update-mime-database update-desktop-database
 
-Xvfb -displayfd 3 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q . "$scratch/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+start_xvfb
 
 # As the package's triggers leave it: the MIME database and the desktop entries' cache.
 cmake --install "$build" --prefix "$scratch/usr" >/dev/null
@@ -30,7 +24,7 @@ printf 'ZYLK3\r\n\x21\r\n' >"$scratch/letter.zy"
 show() { # PICTURE COMMAND...
   local picture=$1
   shift
-  env -i PATH=/usr/bin:/bin HOME="$scratch/home" DISPLAY=":$(head -n1 "$scratch/display")" \
+  env -i PATH=/usr/bin:/bin HOME="$scratch/home" DISPLAY="$DISPLAY" \
     XDG_DATA_DIRS="$scratch/usr/share:/usr/share" ZYLK3_VIDEO=headless \
     ZYLK3_KEYS="n{Enter}{Snapshot:$picture}{Esc}y" "$@" </dev/null >"$scratch/out" 2>&1 ||
     fail "$1 ended with $?: $(cat "$scratch/out")"

@@ -13,17 +13,7 @@ source "$(dirname "$0")/../support/script_scratch.sh"
 needs "scripts/deps installs xvfb, xdotool, xclip, x11-utils and x11-xkb-utils" \
   Xvfb xdotool xclip xprop setxkbmap
 
-# Xvfb picks a free display and names it when it is ready. Without -noreset the server
-# resets when SDL's first look at the display closes, under the window being opened.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q . "$scratch/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
+start_xvfb
 
 # Every wait is bounded: nothing here can hang the test run.
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
