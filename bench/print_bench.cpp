@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr KeyPair F6{64, 0};
+constexpr KeyPair F6{KeyScan::F6, 0};
 
 // The write calls this process has made so far (/proc/self/io counts them).
 long long WriteCalls() {

@@ -71,7 +71,7 @@ void InsertKeyPresented(benchmark::State& state, const ScreenSettings& settings)
   Presented(state, settings, [&n](LoopState& loop) {
     if (n == 0) {
       Press(loop, Backspace);
-      Press(loop, {71, 0});  // Home
+      Press(loop, {KeyScan::Home, 0});
       Press(loop, Ins);
     }
     Press(loop, n++ % 2 ? Backspace : Typed('a'));

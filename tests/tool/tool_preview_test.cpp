@@ -46,6 +46,8 @@ TEST(ToolPreview, StopsAtItsPageLimit) {
 
 // 5 mm at 360 pixels an inch.
 constexpr int MarginPixels = 71;
+// The printed document's margin in printer dots: a space of the draft font is 12 wide.
+constexpr int DocumentMarginDots = static_cast<int>(DocumentMargin) * 12;
 
 // A preview page: ink that lies on the form's top edge moves down by whole rows until
 // its top row is row 15 of the sheet, 5.3 mm down (5 mm is 14.2 rows of 1/72 inch).
@@ -115,13 +117,14 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
     ASSERT_EQ(page.Page.Width, 3060);
     ASSERT_EQ(page.Page.Height, 3960);
     for (int n : p == 1 ? std::vector<int>{1, 2, 30, 60} : std::vector<int>{61}) {
-      int printed = n - 1 + 6 * ((n - 1) / 60);  // six empty lines after every 60th
-      int y = printed % 66 * 12;
+      int printed = n - 1 + GapLines * ((n - 1) / LinesBetweenGaps);  // the gaps' empty lines
+      int y = printed % (LinesBetweenGaps + GapLines) * 12;
       const auto& line = lines[static_cast<std::size_t>(n - 1)];
       for (std::size_t i = 0; i < line.size(); ++i)
-        EXPECT_EQ(GlyphMisses(page, font[line[i]], 13 * 12 + static_cast<int>(i) * 12, y), 0)
+        EXPECT_EQ(
+            GlyphMisses(page, font[line[i]], DocumentMarginDots + static_cast<int>(i) * 12, y), 0)
             << "line " << n << " column " << i + 1;
-      EXPECT_FALSE(Inked(page, 13 * 12 - 1, y + 7)) << "the margin is blank";
+      EXPECT_FALSE(Inked(page, DocumentMarginDots - 1, y + 7)) << "the margin is blank";
     }
     EXPECT_EQ(InkInMargins(page.Page), 0);
   }
@@ -153,11 +156,13 @@ TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
     for (int dot = 0; dot < 8; ++dot)
       EXPECT_EQ(Inked(page, 15 * 12 + 2 + dot, row),
                 (c[static_cast<std::size_t>(row)] << dot & 0x80) != 0);
-  // Chart row 3 (line 3): 18 margin spaces, two spaces' glyphs, then "~" and "!".
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['~']], 20 * 12, 24), 0);
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['!']], 22 * 12, 24), 0);
+  // Chart row 3 (line 3): the margin's spaces, two spaces' glyphs, then "~" and "!".
+  const int margin = static_cast<int>(ChartMargin);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['~']], (margin + 2) * 12, 24), 0);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['!']], (margin + 4) * 12, 24), 0);
   // The last chart row, line 13, ends in the backslash's glyph in its 29th column.
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['\\']], 46 * 12, 12 * 12), 0);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['\\']], (margin + 28) * 12, 12 * 12),
+            0);
 }
 
 TEST(ToolPreview, WarnsOnceOfWhatItSkips) {
@@ -380,7 +385,7 @@ TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
   GreyPage page = RasterisedPdf(dir + "/printed.pdf", dir);
   ASSERT_EQ(page.Width, 3060);
   ASSERT_EQ(page.Height, 3960);
-  // The glyphs of D and a after the 13 margin spaces; their top row lands 15 rows in.
+  // The glyphs of D and a after the margin's spaces; their top row lands 15 rows in.
   GlyphFontRecords font = BuiltFont();
   StartProgram({.LayoutTables = true});
   std::vector<int> glyphs{State.KeyToGlyph['D'], State.KeyToGlyph['a']};
@@ -389,7 +394,7 @@ TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
     for (int c = 0; c < 12; ++c)
       for (int pin = 0; pin < 8; ++pin) {
         bool dot = ((font[glyphs[i]][static_cast<std::size_t>(c + 2)] << pin) & 0x80) != 0;
-        int x = 13 * 12 + static_cast<int>(i) * 12 + c;
+        int x = DocumentMarginDots + static_cast<int>(i) * 12 + c;
         int grey = page.At(3 * x + 1, 5 * (pin + shift) + 2);
         if (dot ? grey > 64 : grey < 192) ++misses;
       }
