@@ -1,6 +1,6 @@
 #include "tools/zylk3tool/document_input.h"
 
-#include "tools/zylk3tool/document_reader.h"
+#include "document_text/document_reader.h"
 #include "tools/zylk3tool/tool_files.h"
 
 std::vector<LineString> ReadDocumentInput(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keyboard/key_scans.h"
+
 struct KeyPair {
   std::uint8_t Scan = 0;
   std::uint8_t Ascii = 0;
@@ -17,8 +19,8 @@ struct KeyPair {
 // never delivers them (function 0 drops every scan code above 84h), so no key read
 // through the BIOS gives these pairs, the extended read's own for the two keys: the
 // window and the key script give them for the editor alone.
-constexpr KeyPair CopyKey{0x86, 0x00};
-constexpr KeyPair PasteKey{0x88, 0x00};
+constexpr KeyPair CopyKey{KeyScan::F12, 0x00};
+constexpr KeyPair PasteKey{KeyScan::ShiftF12, 0x00};
 
 // Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
 // exit code 2 and a message that names it.
@@ -31,8 +33,10 @@ std::string ConsoleReadLine();
 // One key of such a line, kept to `room` characters: true for the Enter that ends it.
 bool EditLine(std::string& line, KeyPair key, std::size_t room);
 
-// Function 0: the next pair, waiting for one. The window is brought up to date before
-// the wait. A headless script that has run out ends the run with exit code 124.
+// Function 0: the next pair, waiting for one. The monitor, whichever it is, is brought
+// up to date before the wait. A headless script that has run out ends the run with exit
+// code 124; so does, with exit code 1, a terminal whose input has ended while a monitor
+// that supplies no keys is open (in the text phase it gives Enter, as the console does).
 KeyPair ReadKeyCodes();
 
 // For a wait outside the key reads (a printer that takes nothing): takes in the window's
