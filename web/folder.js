@@ -2,6 +2,7 @@
 // and the panel that lists it, takes files added or dropped, downloads and deletes them.
 // FS, IDBFS and the run dependencies are the program's runtime (zylk3.js).
 import { Download } from './download.js';
+import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -143,7 +144,7 @@ export class Folder {
     const { ok, answer } = AskProgram(_PageTextOfDocument, FS.readFile(this.path + '/' + name), name);
     if (ok) Download(new Blob([answer], { type: 'text/plain;charset=utf-8' }), Renamed(name, '.txt'));
     this.say([ok ? '' : new TextDecoder().decode(answer)], !ok);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   // The panel says so when the browser's storage refuses the folder: what it shows
@@ -191,19 +192,19 @@ export class Folder {
       for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
     }
     this.refreshFiles();
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   download(name) {
     Download(new Blob([FS.readFile(this.path + '/' + name)], { type: 'application/octet-stream' }), name);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   async deleteFile(name) {
-    if (!confirm(`Delete ${name} from the folder?`)) return $('monitor').focus();
+    if (!confirm(`Delete ${name} from the folder?`)) return KeysToScreen();
     FS.unlink(this.path + '/' + name);
     await this.storeFolder();
     this.refreshFiles();
-    $('monitor').focus();
+    KeysToScreen();
   }
 }

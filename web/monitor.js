@@ -1,5 +1,7 @@
 // The monitor: the DOS text screen of the start-up questions, which gives way to the
 // canvas when graphics starts, and full screen.
+import { KeysToScreen } from './typing.js';
+
 const $ = (id) => document.getElementById(id);
 
 // The DOS text screen: 80 columns by 25 rows, written a byte at a time.
@@ -94,10 +96,9 @@ export class Monitor {
     });
     // Keys are the screen's: a button clicked hands them back to it.
     $('fullscreen').onclick = () => {
-      $('monitor').focus();
+      KeysToScreen();
       this.toggleFullscreen();
     };
-    $('monitor').focus();
   }
 
   // A byte of the program's standard output, which is the text screen.

@@ -9,6 +9,13 @@ const $ = (id) => document.getElementById(id);
 // Never empty, so that Backspace on a field that looks empty still arrives.
 const Sentinel = ' ';
 
+// The keys back to the screen, after a control of the page had them: to its input
+// itself, where a phone keyboard's text arrives (a browser need not hand the focus of
+// the screen's own box on to it).
+export function KeysToScreen() {
+  $('typing').focus({ preventScroll: true });
+}
+
 const KeyOfInput = {
   deleteContentBackward: 'Backspace',
   insertLineBreak: 'Enter',
@@ -29,9 +36,9 @@ export class Typing {
     input.addEventListener('input', (e) => e.isComposing || this.clear());
     // The screen's own focus, and a tap on it, go to the input (a tap opens a phone's
     // keyboard).
-    $('monitor').addEventListener('focus', () => this.focus());
-    $('monitor').addEventListener('click', (e) => e.target.closest('button, a') || this.focus());
-    this.focus();
+    $('monitor').addEventListener('focus', KeysToScreen);
+    $('monitor').addEventListener('click', (e) => e.target.closest('button, a') || KeysToScreen());
+    KeysToScreen();
   }
 
   onBeforeInput(e) {
@@ -45,9 +52,5 @@ export class Typing {
   clear() {
     this.input.value = Sentinel;
     this.input.setSelectionRange(Sentinel.length, Sentinel.length);
-  }
-
-  focus() {
-    this.input.focus({ preventScroll: true });
   }
 }
