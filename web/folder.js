@@ -19,6 +19,13 @@ function AskProgram(call, bytes, name) {
   return { ok, answer, note: UTF8ToString(_PageTextNote()) };
 }
 
+// A button named for what it does, for a screen reader and as its tip: its label is a
+// sign.
+function Name(button, what) {
+  button.setAttribute('aria-label', what);
+  button.title = what;
+}
+
 // The name with its extension changed, as zylk3tool names its outputs.
 const Renamed = (name, extension) => name.replace(/(\.[^.]*)?$/, extension);
 
@@ -102,12 +109,12 @@ export class Folder {
       const get = document.createElement('button');
       get.type = 'button';
       get.textContent = '\u2193';
-      get.title = 'Download ' + name;
+      Name(get, 'Download ' + name);
       get.onclick = () => this.download(name);
       const drop = document.createElement('button');
       drop.type = 'button';
       drop.textContent = '\u00d7';
-      drop.title = 'Delete ' + name;
+      Name(drop, 'Delete ' + name);
       drop.onclick = () => this.deleteFile(name);
       item.append(label, bytes, get, drop);
       if (this.startsAsDocument(name)) item.insertBefore(this.textButton(name), drop);
@@ -129,7 +136,7 @@ export class Folder {
     const text = document.createElement('button');
     text.type = 'button';
     text.textContent = 'txt';
-    text.title = `Download ${name} as text`;
+    Name(text, `Download ${name} as text`);
     text.onclick = () => this.downloadText(name);
     return text;
   }
