@@ -48,6 +48,19 @@ class PrintedPage {
   int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
+// What the head printed, for a reader of the text on the sheet: a whole bit image (its
+// columns) or one of the printer's own characters, with its top left at column X and row
+// Y of the form's page `Page` (from 0, the number of the page handed on with it); or a
+// line feed or form feed, which ends the line.
+struct PrintedMark {
+  enum class Kind { Image, Character, LineFeed, FormFeed };
+  Kind What;
+  std::size_t Page = 0;
+  int X = 0, Y = 0;
+  std::span<const std::uint8_t> Columns = {};  // of an image
+  std::uint8_t Character = 0;
+};
+
 // Reads a stream on paper `pageWidth` columns wide, in pieces as they come, and hands
 // each page on as soon as it is complete; what would print beyond the paper is lost.
 // Known: ESC L n1 n2 and n1 + 256 n2 column bytes (bit 7 the top pin), printable ASCII
@@ -58,7 +71,10 @@ class PrintedPage {
 class PrinterInterpreter {
  public:
   using PageDone = std::function<void(const PrintedPage&)>;
-  PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone);
+  using MarkDone = std::function<void(const PrintedMark&)>;
+  // `markDone` hears of every mark before the page it is on is handed on.
+  PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone,
+                     MarkDone markDone = {});
 
   void Feed(std::span<const std::uint8_t> bytes);
   // The stream has ended: the page under the head goes out if anything is on it.
@@ -81,9 +97,11 @@ class PrinterInterpreter {
   // first of blank sheets fed through.
   void EndPage(bool mustOutput);
   void HandOn(const PrintedPage& page);
+  void Mark(PrintedMark mark);
 
   std::size_t maxPages_;
   PageDone pageDone_;
+  MarkDone markDone_;
   PrintedPage page_, blank_;
   std::size_t pageNumber_ = 0;  // of the page under the head, from 0
   std::size_t handedOn_ = 0;
@@ -91,5 +109,7 @@ class PrinterInterpreter {
   bool stopped_ = false;
   int x_ = 0, y_ = 0;
   Expect expect_ = Expect::Code;
-  std::size_t columnsLeft_ = 0;  // of the bit image being read
+  std::size_t columnsLeft_ = 0;      // of the bit image being read
+  int imageX_ = 0;                   // where it began
+  std::vector<std::uint8_t> image_;  // its columns so far, when marks are heard
 };
