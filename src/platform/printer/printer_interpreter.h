@@ -48,6 +48,19 @@ class PrintedPage {
   int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
+// Calls dot(x, y) for every dot of the page, row by row.
+template <typename F>
+void EachDot(const PrintedPage& page, F dot) {
+  for (int y = page.InkTop(); y < page.InkBottom(); ++y) {
+    std::span<const std::uint8_t> row = page.Row(y);
+    for (std::size_t i = static_cast<std::size_t>(page.InkLeft() / 8); i < row.size(); ++i) {
+      if (row[i] == 0) continue;
+      for (int bit = 0; bit < 8; ++bit)
+        if (row[i] & (0x80 >> bit)) dot(static_cast<int>(i) * 8 + bit, y);
+    }
+  }
+}
+
 // What the head printed, for a reader of the text on the sheet: a whole bit image (its
 // columns) or one of the printer's own characters, with its top left at column X and row
 // Y of the form's page `Page` (from 0, the number of the page handed on with it); or a
