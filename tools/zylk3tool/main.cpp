@@ -29,6 +29,7 @@ namespace {
 struct Command {
   std::string_view Name, Usage, Help;
   int (*Run)(std::span<const std::string> words);
+  bool OwnH = false;  // -h is an option of the command's own, not a call for help
 };
 
 constexpr Command Commands[] = {
@@ -64,6 +65,21 @@ constexpr Command Commands[] = {
      "-r walks directories; -j N checks N files at a time (all processors unless\n"
      "given).\n",
      RunCheck},
+    {"grep", "grep PATTERN FILE... [-r] [-i] [-w] [-F] [-l | -c] [-h | -H]",
+     "Prints each line of the documents and printer streams named (or found under the\n"
+     "directories, with -r; standard input when none is named) whose text, as to-text\n"
+     "writes it, matches the regular expression PATTERN (PCRE2's, with Unicode's\n"
+     "classes), as FILE:LINE:text; the file's name only when there are several or -r\n"
+     "(-H always, -h never). -i ignores case, Cyrillic's too; -w matches whole words\n"
+     "only; -F takes PATTERN as it is written; -l names each file that matches, -c\n"
+     "counts its matching lines. The font has no Ё: a pattern's Ё and ё are Е and е.\n"
+     "A damaged document is searched in all the lines that can be read, with a note;\n"
+     "under -r, files are taken by what they hold, and those that are neither\n"
+     "documents nor printer streams are passed over (named, they are an error). The\n"
+     "files are searched N at a time (-j N; all processors unless given), the lines\n"
+     "told in the order of the files. Exit code 0 when a line matched, 1 when none\n"
+     "did, 2 when a file could not be searched.\n",
+     RunGrep, true},
     {"print", "print DOC [-o OUT]",
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
      "standard output (a pipe to the printer's spooler, for one).\n",
@@ -114,9 +130,9 @@ std::string Overview() {
   return text;
 }
 
-bool AsksForHelp(std::span<const std::string> words) {
+bool AsksForHelp(std::span<const std::string> words, bool ownH) {
   for (const std::string& word : words)
-    if (word == "--help" || word == "-h") return true;
+    if (word == "--help" || (word == "-h" && !ownH)) return true;
   return false;
 }
 
@@ -136,7 +152,7 @@ int Run(const std::vector<std::string>& words) {
   for (const Command& command : Commands) {
     if (words[0] != command.Name) continue;
     std::span<const std::string> rest = std::span(words).subspan(1);
-    if (AsksForHelp(rest)) {
+    if (AsksForHelp(rest, command.OwnH)) {
       std::printf("usage: zylk3tool %s\n%s", command.Usage.data(), command.Help.data());
       return 0;
     }
