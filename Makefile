@@ -3,11 +3,14 @@
 BUILD ?= build
 FUZZ_SECONDS ?= 60
 # What scripts/deps installs, and whether the tests and benchmarks are configured: all
-# of it, but only what the programs need for `make run` and `make package`.
+# of it, but only what the programs need for `make run` and `make package`, and those
+# and the web toolchain for `make web` (under `make test`, its build is the tests' own).
 DEPS ?= test
 ZYLK3_TESTS ?= ON
 run package: DEPS = build
 run package: ZYLK3_TESTS = OFF
+web: DEPS = web
+web: ZYLK3_TESTS = OFF
 
 .PHONY: all deps build web run test test-sanitize fuzz bench package
 
@@ -28,8 +31,10 @@ web: build
 	  -DZYLK3_ICONS=$(abspath $(BUILD))/icons
 	NODE_PATH=/usr/share/nodejs cmake --build build-web
 
+# Started here, not in build/, so that the documents it saves outlive the build; found
+# along PATH, it finds its font beside itself.
 run: build
-	cd $(BUILD) && ./zylk3
+	PATH="$(abspath $(BUILD)):$$PATH" zylk3
 
 # The browser tests (in ctest) drive build-web/ in Chromium.
 test: build web

@@ -12,12 +12,12 @@
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "page_check.h"
-#include "platform/graphics/graphics_state.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video/framebuffer.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
+#include "support/program_start.h"
 
 // The main screen as start-up leaves it for the edit loop, in the test font.
 inline void StartMainScreen(const ScreenSettings& s) {
@@ -32,8 +32,7 @@ struct EditRun {
 
 // Runs the edit loop on the keys of `script` until they run out (or the user quits).
 inline EditRun RunEditLoop(const std::string& script) {
-  setenv("ZYLK3_KEYS", script.c_str(), 1);
-  LoadKeyScript();
+  UseKeys(script);
   EditRun run;
   CapturedOutput output;
   try {

@@ -3,15 +3,8 @@
 
 #include <string>
 
+#include "editor/loop_state.h"
 #include "platform/keyboard/keyboard.h"
-
-enum class TypingMode { Overwrite, Insert };
-
-// What the loop keeps from one pass to the next.
-struct LoopState {
-  TypingMode Mode = TypingMode::Overwrite;
-  bool QuitRequested = false;
-};
 
 // Runs until the quit question is answered "Y"; a document named (not empty) is
 // retrieved first.

@@ -6,8 +6,8 @@
 #include "platform/ascii.h"
 #include "platform/keyboard/console.h"
 #include "platform/runtime.h"
-#include "state/keyboard.h"
 #include "state/program_state.h"
+#include "state/read_key_char.h"
 
 namespace {
 

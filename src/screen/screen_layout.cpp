@@ -4,8 +4,8 @@
 
 #include "charset/glyph_images.h"
 #include "platform/graphics/graphics.h"
-#include "state/keyboard.h"
 #include "state/program_state.h"
+#include "state/read_key_char.h"
 
 namespace {
 

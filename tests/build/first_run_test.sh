@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a machine meets first: scripts/deps without apt-get looks for what it needs and
-# names what is missing, and the programs configure without the tests' libraries.
+# names what is missing, an npm package for another node is an error, and the programs
+# configure without the tests' libraries.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
 
@@ -30,6 +31,21 @@ code=0
 PATH=$scratch/bin "$source/scripts/deps" test >"$scratch/out" 2>&1 || code=$?
 [ "$code" -eq 1 ] && grep -q '^  cmake .*xdotool' "$scratch/out" ||
   fail "scripts/deps test without cmake and xdotool ended with $code: $(cat "$scratch/out")"
+
+# A locked npm package whose engines do not take this node stops the install, under the
+# project's own npm settings, rather than warning and failing later in a browser test.
+mkdir -p "$scratch/npm/newer"
+echo '{"name": "newer", "version": "1.0.0", "engines": {"node": ">=999"}}' >"$scratch/npm/newer/package.json"
+(cd "$scratch/npm/newer" && npm pack --silent >/dev/null)
+echo '{"name": "t", "version": "1.0.0", "private": true, "dependencies": {"newer": "file:newer/newer-1.0.0.tgz"}}' \
+  >"$scratch/npm/package.json"
+(cd "$scratch/npm" && npm install --package-lock-only --offline --no-audit --no-fund >/dev/null 2>&1) ||
+  fail "npm could not lock the test's package"
+cp "$source/.npmrc" "$scratch/npm/"
+code=0
+(cd "$scratch/npm" && npm ci --offline --no-audit --no-fund) >"$scratch/out" 2>&1 || code=$?
+[ "$code" -ne 0 ] && grep -q EBADENGINE "$scratch/out" ||
+  fail "npm ci took a package that wants node >= 999 (exit code $code): $(cat "$scratch/out")"
 
 # The programs alone need neither GTest, nor Google Benchmark, nor node.
 cmake -S "$source" -B "$scratch/build" -G Ninja -DZYLK3_TESTS=OFF \

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor_fixture.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -229,11 +230,10 @@ TEST(EditLoop, QuitsOnEscAnsweredYes) {
 }
 
 TEST(EditLoop, APrintThePrinterRefusesRingsTheBellAndKeepsTheDocument) {
-  setenv("ZYLK3_PRINTER", "/dev/full", 1);
-  State.PrinterStream = PrinterDevice{};
   StartMainScreen(Vga16);
+  UseSetting("ZYLK3_PRINTER", "/dev/full");
   EditRun run = RunEditLoop("abc{F6}{F9}");
-  unsetenv("ZYLK3_PRINTER");
+  UseSetting("ZYLK3_PRINTER", "");
   State.PrinterStream = PrinterDevice{};
   EXPECT_EQ(run.ExitCode, OutOfKeys);
   EXPECT_EQ(run.Bells, 2);

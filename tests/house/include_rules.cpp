@@ -39,6 +39,9 @@ std::vector<std::string> WordsOf(std::string cell) {
   return words;
 }
 
+// The word of a row whose folder may include the host's headers, as platform/ does.
+constexpr std::string_view HostLibrariesWord = "the host's libraries";
+
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
@@ -57,7 +60,6 @@ HouseRules ReadHouseRules(std::string_view readme) {
   std::getline(lines, line);
   // Each room's words, read once every room is known.
   std::vector<std::pair<std::string, std::vector<std::string>>> rows;
-  std::vector<std::string> topRooms;
   bool inTable = false;
   while (std::getline(lines, line)) {
     if (StartsWith(line, "## ")) break;
@@ -83,27 +85,37 @@ HouseRules ReadHouseRules(std::string_view readme) {
       }
     } else if (StartsWith(folder, "src/") && folder.ends_with("/")) {
       room = folder.substr(4, folder.size() - 5);
-      topRooms.push_back(room);
       if (room == "platform") continue;  // its rooms have rows of their own
+    } else if (folder.ends_with("/") && folder.find_first_of("/ ,") == folder.size() - 1) {
+      room = folder.substr(0, folder.size() - 1);  // a folder beside src/: tools/, web/
+      rules.OutsideSrc.insert(room);
     } else {
-      continue;  // tools, tests and the page are not src/
+      continue;  // a row of several folders (the tests') is held to nothing
     }
     rows.emplace_back(room, WordsOf(cells[2]));
     rules.MayInclude[room];
   }
+  auto inSrc = [&rules](const std::string& room) { return !rules.OutsideSrc.contains(room); };
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& [room, words] = rows[i];
     std::set<std::string>& allowed = rules.MayInclude[room];
     for (const std::string& word : words) {
       if (word == "nothing") continue;
+      if (word == HostLibrariesWord) {
+        rules.HostLibraries.insert(room);
+        continue;
+      }
       if (word == "everything below") {
-        for (std::size_t j = i + 1; j < rows.size(); ++j) allowed.insert(rows[j].first);
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+          if (inSrc(rows[j].first)) allowed.insert(rows[j].first);
         continue;
       }
       std::string target = StartsWith(room, "platform/") ? "platform/" + word : word;
+      if (target.ends_with("/")) target.pop_back();  // "tools/", "src/"
       bool known = false;
       for (const auto& [other, unused] : rules.MayInclude) {
-        if (other == target || (target == "platform" && StartsWith(other, "platform/"))) {
+        if (other == target || (target == "platform" && StartsWith(other, "platform/")) ||
+            (target == "src" && inSrc(other))) {
           allowed.insert(other);
           known = true;
         }
@@ -132,7 +144,9 @@ std::optional<std::string> BrokenRule(const HouseRules& rules, std::string_view 
   if (!rules.MayInclude.contains(from)) return from + " has no row in README's table";
   if (!quoted) {
     // The C++ library's own headers have no ".h"; every other one is the host's.
-    if (StartsWith(from, "platform/") || header.find(".h") == header.npos) return std::nullopt;
+    if (StartsWith(from, "platform/") || rules.HostLibraries.contains(from) ||
+        header.find(".h") == header.npos)
+      return std::nullopt;
     return "above platform/ only the C++ library's own headers are included, not <" +
            std::string(header) + ">";
   }

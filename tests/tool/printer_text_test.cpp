@@ -1,5 +1,5 @@
 // The text of printer streams read back from their glyphs' bit images.
-#include "tools/zylk3tool/printer_text.h"
+#include "document_text/printer_text.h"
 
 #include <gtest/gtest.h>
 

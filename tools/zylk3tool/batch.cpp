@@ -112,10 +112,8 @@ void FileJob::Claim(const std::string& path) const {
 void FileJob::Write(const std::string& path, std::span<const std::uint8_t> bytes) const {
   RefuseInputAsOutput(Input, path);
   Claim(path);
-  if (!Batch) return WriteOutput(path, bytes);
-  MakeOutputFolders(Directory, path);
-  // An output that is a link is replaced itself: what it leads to lies outside DIR.
-  WriteOutput(path, bytes, true);
+  if (Batch) MakeOutputFolders(Directory, path);
+  WriteOutput(path, bytes);
 }
 
 bool IsBatch(const CommandLine& line) {

@@ -1,8 +1,8 @@
 #include "tools/zylk3tool/document_input.h"
 
+#include "document_text/document_reader.h"
 #include "output/document_format.h"
 #include "output/printing.h"
-#include "tools/zylk3tool/document_reader.h"
 #include "tools/zylk3tool/tool_files.h"
 
 bool StartsAsDocument(std::span<const std::uint8_t> bytes) {

@@ -14,7 +14,7 @@
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
-#include "tools/zylk3tool/printer_text.h"
+#include "document_text/printer_text.h"
 #include "tools/zylk3tool/salvage.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"

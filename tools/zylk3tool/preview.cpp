@@ -13,7 +13,7 @@
 #include "tools/zylk3tool/document_input.h"
 #include "tools/zylk3tool/page_drawing.h"
 #include "tools/zylk3tool/paper_size.h"
-#include "tools/zylk3tool/print_pdf.h"
+#include "document_text/print_pdf.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
 

@@ -1,5 +1,8 @@
 #include "tools/zylk3tool/tool_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -77,8 +80,17 @@ std::string NumberedName(const std::string& path, std::size_t n) {
 
 namespace {
 
+// A link that leads to the standard output itself, as /dev/stdout does.
+bool LinkToStandardOutput(const std::string& path) {
+  struct stat link {
+  }, target{}, out{};
+  return ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+         ::stat(path.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         target.st_dev == out.st_dev && target.st_ino == out.st_ino;
+}
+
 bool ToStandardOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (!path.empty() && path != "-") return false;
+  if (!path.empty() && path != "-" && !LinkToStandardOutput(path)) return false;
   errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (std::fflush(stdout) != 0 || !written)
@@ -99,16 +111,20 @@ void Written(const std::string& path, SaveResult result) {
 
 }  // namespace
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, bool overLink) {
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (ToStandardOutput(path, bytes)) return;
   errno = 0;
-  Written(path, overLink ? SaveHostFileOverLink(path, bytes) : SaveHostFileSafely(path, bytes));
+  Written(path, SaveHostFileOverLink(path, bytes));
 }
 
 void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (ToStandardOutput(path, bytes)) return;
   errno = 0;
-  Written(path, WriteHostFileInPlace(path, bytes));
+  SaveResult result = WriteHostFileInPlace(path, bytes);
+  struct stat st {};
+  if (result == SaveResult::CannotCreate && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    Fail(BadInput, Shown(path) + ": is a link; the picture is not written through it");
+  Written(path, result);
 }
 
 namespace {

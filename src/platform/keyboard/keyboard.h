@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/keyboard/key_scans.h"
+
 struct KeyPair {
   std::uint8_t Scan = 0;
   std::uint8_t Ascii = 0;
@@ -17,8 +19,8 @@ struct KeyPair {
 // never delivers them (function 0 drops every scan code above 84h), so no key read
 // through the BIOS gives these pairs, the extended read's own for the two keys: the
 // window and the key script give them for the editor alone.
-constexpr KeyPair CopyKey{0x86, 0x00};
-constexpr KeyPair PasteKey{0x88, 0x00};
+constexpr KeyPair CopyKey{KeyScan::F12, 0x00};
+constexpr KeyPair PasteKey{KeyScan::ShiftF12, 0x00};
 
 // Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
 // exit code 2 and a message that names it.

@@ -18,8 +18,6 @@ std::optional<KeyPair> TerminalReadKey();
 // `room` characters are kept. A signal's break request ends the read early.
 std::string TerminalReadLine(std::size_t room);
 
-// Throws away what was typed and not yet read.
-void DiscardTerminalInput();
 // Starts afresh with whatever stdin now is.
 void ResetTerminalInput();
 // Leaves the terminal in the mode it was found in.

@@ -31,6 +31,5 @@ std::string TerminalReadLine(std::size_t room) {
 }
 
 // What was typed and not read is in the keyboard buffer, which its owner empties.
-void DiscardTerminalInput() {}
 void ResetTerminalInput() {}
 void RestoreTerminal() {}

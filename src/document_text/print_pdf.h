@@ -10,7 +10,7 @@
 
 #include "platform/printer/printed_pdf.h"
 #include "platform/printer/printer_interpreter.h"
-#include "tools/zylk3tool/printer_text.h"
+#include "document_text/printer_text.h"
 
 class PrintPdf {
  public:

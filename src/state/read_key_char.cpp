@@ -1,4 +1,4 @@
-#include "state/keyboard.h"
+#include "state/read_key_char.h"
 
 #include "platform/keyboard/key_queue.h"
 #include "state/program_state.h"

@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/printer_text.h"
+#include "document_text/printer_text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/print_pdf.h"
+#include "document_text/print_pdf.h"
 
 PrintPdf::PrintPdf(Paper paper, std::size_t maxPages, const PdfInfo& info, PdfFile::Write write)
     : pdf_(paper, info, std::move(write)),
