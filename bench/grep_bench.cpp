@@ -14,17 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "scratch.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Where the runs write, beside the box.
+// The box's folder, and where the runs write, beside it.
+const Scratch& Folder() {
+  static const Scratch scratch;
+  return scratch;
+}
 const std::string& Output() {
-  static const std::string output =
-      (fs::temp_directory_path() / ("zylk3-grep-bench-" + std::to_string(getpid()) + ".out"))
-          .string();
+  static const std::string output = Folder().path + "/out";
   return output;
 }
 
@@ -46,17 +50,6 @@ int Run(std::vector<std::string> words) {
   return WEXITSTATUS(status);
 }
 
-struct Scratch {
-  Scratch() {
-    if (!mkdtemp(path.data())) std::abort();
-  }
-  ~Scratch() {
-    fs::remove_all(path);
-    fs::remove(Output());
-  }
-  std::string path = (fs::temp_directory_path() / "zylk3-grep-bench-XXXXXX").string();
-};
-
 constexpr int Documents = 10000;
 constexpr int DocumentLines = 40;
 
@@ -69,20 +62,16 @@ const std::string& Tool() {
 // 100 folders of 100 letters each, of 40 lines of Russian words, one line in about 25
 // naming Москва; made by from-text, and then as to-text writes them in text/.
 const std::string& Box() {
-  static const Scratch scratch;
   static const std::string dir = [] {
-    const std::string& d = scratch.path;
+    const std::string& d = Folder().path;
     const char* words[] = {"письмо", "товарищ", "город",   "река",   "улица",     "дом",   "работа",
                            "время",  "жизнь",   "человек", "день",   "рука",      "слово", "место",
                            "лицо",   "друг",    "глаз",    "вопрос", "Ленинград", "завод", "мама",
                            "привет", "сегодня", "вчера",   "и",      "в",         "на",    "что",
                            "Еще",    "ПИСЬМО",  "1990",    "г.",     "(дома)",    "да,",   "нет!"};
     constexpr int Words = sizeof words / sizeof words[0];
-    unsigned seed = 1;
-    auto next = [&seed](unsigned below) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % below;
-    };
+    PseudoRandom random;
+    auto next = [&random](unsigned below) { return random.Next(below); };
     for (int folder = 0; folder < Documents / 100; ++folder) {
       std::string texts = d + "/texts/" + std::to_string(folder);
       fs::create_directories(texts);
