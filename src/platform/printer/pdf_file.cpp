@@ -1,6 +1,5 @@
 #include "platform/printer/pdf_file.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "platform/utf8.h"
@@ -58,10 +57,10 @@ bool PdfFile::Finish(int root, int info) {
 }
 
 std::string PdfNumber(double value, int decimals) {
+  if (value == 0) value = 0;  // no "-0"
   char text[64];
-  // Rounded as printf rounds, a page holds hundreds of thousands of them.
-  auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
-  std::string number(text, end);
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string number = text;
   if (number.find('.') != number.npos) {
     number.erase(number.find_last_not_of('0') + 1);
     if (number.back() == '.') number.pop_back();
