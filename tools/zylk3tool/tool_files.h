@@ -50,7 +50,8 @@ std::string NumberedName(const std::string& path, std::size_t n);
 // standard output when no file is named, the name is "-", or a link to the standard
 // output itself (/dev/stdout). Any other link at the path is itself replaced, never
 // written through: the tool runs as root over files from elsewhere, and in a shared
-// directory another user's link could lead to any file.
+// directory another user's link could lead to any file. A link to a directory, a
+// device or a pipe is refused.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // The bytes into the file itself, for a caller that holds it open and reads it back (a
 // file manager's thumbnail); a link there is refused, since renaming over it would
