@@ -14,7 +14,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host.h"
-#include "platform/dos/file_attributes.h"
+#include "platform/host.h"
 #include "platform/dos/foreign_link.h"
 #include "platform/dos/write_fully.h"
 

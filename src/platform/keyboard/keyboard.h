@@ -33,8 +33,10 @@ std::string ConsoleReadLine();
 // One key of such a line, kept to `room` characters: true for the Enter that ends it.
 bool EditLine(std::string& line, KeyPair key, std::size_t room);
 
-// Function 0: the next pair, waiting for one. The window is brought up to date before
-// the wait. A headless script that has run out ends the run with exit code 124.
+// Function 0: the next pair, waiting for one. The monitor, whichever it is, is brought
+// up to date before the wait. A headless script that has run out ends the run with exit
+// code 124; so does, with exit code 1, a terminal whose input has ended while a monitor
+// that supplies no keys is open (in the text phase it gives Enter, as the console does).
 KeyPair ReadKeyCodes();
 
 // For a wait outside the key reads (a printer that takes nothing): takes in the window's

@@ -1,4 +1,4 @@
-#include "platform/keyboard/terminal.h"
+#include "platform/host.h"
 
 #include <poll.h>
 #include <termios.h>
