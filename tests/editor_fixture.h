@@ -30,9 +30,9 @@ struct EditRun {
   std::string Output;
 };
 
-// Runs the edit loop on the keys of `script` until they run out (or the user quits).
-inline EditRun RunEditLoop(const std::string& script) {
-  UseKeys(script);
+// Runs the edit loop on the keys loaded (UseKeys, and any queued after them) until they
+// run out (or the user quits).
+inline EditRun RunLoadedEditLoop() {
   EditRun run;
   CapturedOutput output;
   try {
@@ -44,6 +44,12 @@ inline EditRun RunEditLoop(const std::string& script) {
   run.Output = output.Text();
   for (char c : run.Output) run.Bells += c == '\a';
   return run;
+}
+
+// The same on the keys of `script`.
+inline EditRun RunEditLoop(const std::string& script) {
+  UseKeys(script);
+  return RunLoadedEditLoop();
 }
 
 inline std::vector<std::string> DocumentLines() {
