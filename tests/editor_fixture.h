@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ inline EditRun RunLoadedEditLoop() {
   for (char c : run.Output) run.Bells += c == '\a';
   return run;
 }
+
+// A table case's `name` as its test's name: letters and digits, the rest as '_'.
+inline auto CaseName = [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+};
 
 // The same on the keys of `script`.
 inline EditRun RunEditLoop(const std::string& script) {

@@ -124,12 +124,7 @@ TEST_P(Paste, TypesEachCharacterAsItsKeyWould) {
   EXPECT_TRUE(PageMatchesDocument());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), CaseName);
 
 // Nothing pasted can answer a question: the paste key never reaches it.
 TEST(Clipboard, AQuestionPassesOverTheClipboardKeys) {
@@ -202,13 +197,7 @@ TEST_P(TextWithNoKey, IsTypedAsThePasteTypes) {
   EXPECT_TRUE(PageMatchesDocument());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, TextWithNoKey, ::testing::ValuesIn(TextCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Clipboard, TextWithNoKey, ::testing::ValuesIn(TextCases), CaseName);
 
 // A question, unlike the document, takes such text as the keys that type it: a phone
 // has no other keys to answer with.
