@@ -5,12 +5,14 @@
 
 #include <deque>
 
+#include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
 
 namespace {
 
 std::deque<KeyPair> typed;
+std::deque<Translated> texts;  // one for each TextKey in `typed`, in its order
 int breakPairs = 0;
 bool breakRequested = false;
 
@@ -23,6 +25,26 @@ void TakeSignalledBreaks() {
 
 void QueueKey(KeyPair key) {
   typed.push_back(key);
+}
+
+void QueueText(const Translated& text) {
+  texts.push_back(text);
+  typed.push_back(TextKey);
+}
+
+Translated TakeQueuedText() {
+  if (texts.empty()) return {};
+  Translated text = std::move(texts.front());
+  texts.pop_front();
+  return text;
+}
+
+bool SpellOutText(KeyPair key) {
+  if (key != TextKey) return false;
+  Translated text = TakeQueuedText();
+  typed.insert(typed.begin(), text.Pairs.begin(), text.Pairs.end());
+  if (text.Bell) Beep();
+  return true;
 }
 
 void RaiseBreak() {
@@ -59,6 +81,7 @@ bool ForgetBreak() {
 void ResetKeyQueue() {
   ForgetBreak();
   typed.clear();
+  texts.clear();
 }
 
 bool BreakRequested() {

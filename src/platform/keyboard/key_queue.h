@@ -3,9 +3,19 @@
 
 #include <optional>
 
+#include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
 
 void QueueKey(KeyPair key);
+// Text that came with no key, as the key translator has it: a TextKey in the buffer, in
+// its place among the keys.
+void QueueText(const Translated& text);
+// The text of the TextKey just read (none for a TextKey of the key script's own).
+Translated TakeQueuedText();
+// For a read that takes keys one at a time (a question, a name, a line of the text
+// screen): a TextKey's text put first in the buffer as the keys that type it, and its
+// bell rung for what no key types. False, and nothing done, for any other key.
+bool SpellOutText(KeyPair key);
 
 // The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
 // {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.

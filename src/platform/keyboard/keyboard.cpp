@@ -149,6 +149,6 @@ std::string ConsoleReadLine() {
     }
     KeyPair key = ReadKeyCodes();
     if (BreakRequested()) ActOnBreak();
-    if (EditLine(line, key, MaxLine)) return line;
+    if (!SpellOutText(key) && EditLine(line, key, MaxLine)) return line;
   }
 }

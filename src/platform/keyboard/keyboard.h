@@ -21,6 +21,11 @@ struct KeyPair {
 // window and the key script give them for the editor alone.
 constexpr KeyPair CopyKey{KeyScan::F12, 0x00};
 constexpr KeyPair PasteKey{KeyScan::ShiftF12, 0x00};
+// Text that came with no key (the page's, from an input method or a phone's keyboard)
+// waits in the buffer as this pair, which no key gives: the edit loop types it as the
+// paste types its text, and every other read takes it as the keys that type it
+// (key_queue.h).
+constexpr KeyPair TextKey{0xFF, 0x00};
 
 // Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
 // exit code 2 and a message that names it.
