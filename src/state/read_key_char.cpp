@@ -1,6 +1,7 @@
 #include "state/read_key_char.h"
 
 #include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/keyboard.h"
 #include "state/program_state.h"
 
 std::uint8_t ReadKeyChar() {

@@ -5,7 +5,6 @@
 
 #include <deque>
 
-#include "platform/keyboard/console.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
 
@@ -39,12 +38,8 @@ Translated TakeQueuedText() {
   return text;
 }
 
-bool SpellOutText(KeyPair key) {
-  if (key != TextKey) return false;
-  Translated text = TakeQueuedText();
-  typed.insert(typed.begin(), text.Pairs.begin(), text.Pairs.end());
-  if (text.Bell) Beep();
-  return true;
+void QueueKeysFirst(const std::vector<KeyPair>& keys) {
+  typed.insert(typed.begin(), keys.begin(), keys.end());
 }
 
 void RaiseBreak() {

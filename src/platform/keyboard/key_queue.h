@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
@@ -12,10 +13,8 @@ void QueueKey(KeyPair key);
 void QueueText(const Translated& text);
 // The text of the TextKey just read (none for a TextKey of the key script's own).
 Translated TakeQueuedText();
-// For a read that takes keys one at a time (a question, a name, a line of the text
-// screen): a TextKey's text put first in the buffer as the keys that type it, and its
-// bell rung for what no key types. False, and nothing done, for any other key.
-bool SpellOutText(KeyPair key);
+// Keys that go before every key waiting, in their order.
+void QueueKeysFirst(const std::vector<KeyPair>& keys);
 
 // The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
 // {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.

@@ -35,6 +35,10 @@ void LoadKeyScript();
 // characters; from the script's keys, the window's, or the terminal's own line. At the
 // end of input it gives the empty line.
 std::string ConsoleReadLine();
+// For a read that takes keys one at a time (a question, a name, a line of the text
+// screen): a TextKey's text put first in the buffer as the keys that type it, and its
+// bell rung for what no key types. False, and nothing done, for any other key.
+bool SpellOutText(KeyPair key);
 // One key of such a line, kept to `room` characters: true for the Enter that ends it.
 bool EditLine(std::string& line, KeyPair key, std::size_t room);
 
