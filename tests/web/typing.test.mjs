@@ -45,6 +45,28 @@ describe('typing', { concurrency: 4 }, () => {
     assert.equal(await PixelsDiffering(page, native.screen), 0);
   });
 
+  test('text that a line cannot take, or that holds controls, rings one bell and loses nothing after them', async (t) => {
+    if (!Can(t, 'devtools')) return;
+    // A mebibyte at the start of a line: its 49 letters typed, the rest passed over; then
+    // the letters around a NUL, a BEL, an Esc and a Backspace, each text one bell.
+    const native = await RunNative(`n{Enter}${'a'.repeat(49)}{Enter}xyzwv{F7}nlong.zy{Enter} `);
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    const devtools = await page.chromium.context().newCDPSession(page.chromium);
+    const insert = async (text) => {
+      await devtools.send('Input.insertText', { text });
+      await Idle(page);
+    };
+    await insert('a'.repeat(1 << 20));
+    assert.equal(await Beeps(page), 1);
+    await Press(page, 'Enter');
+    await insert('x\u0000y\u0007z\u001bw\bv');
+    assert.equal(await Beeps(page), 2);
+    await Press(page, 'F7', 'n', ...'long.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'long.zy'), await native.read('long.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    assert.deepEqual(await page.errors(), []);
+  });
+
   test('a phone\'s keyboard types, composes, deletes and saves through the screen\'s input', async (t) => {
     if (!Can(t, 'phone')) return;
     // The Latin keys whose glyphs show the Russian line; "xy" composed, one y deleted.
