@@ -61,6 +61,28 @@ TEST(ToolManyFiles, EachOutputMirrorsItsInputsPath) {
   EXPECT_FALSE(fs::exists(dir + "/text/text"));
 }
 
+TEST(ToolManyFiles, AnOutputTakesTheExtensionInPlaceOfItsInputsLastOne) {
+  std::string dir = ScratchDir();
+  struct Case {
+    std::string input, output;
+  } cases[] = {
+      {"DISK.1/README", "out/DISK.1/README.txt"},
+      {"DISK.1/.NOTES", "out/DISK.1/.NOTES.txt"},
+      {"DISK.1/A.B.ZY", "out/DISK.1/A.B.txt"},
+      {"./DISK.1/../DISK.1/C.ZY", "out/DISK.1/C.txt"},
+  };
+  std::vector<std::string> args = {"to-text", "-d", "out"};
+  fs::create_directories(dir + "/DISK.1");
+  for (const Case& c : cases) {
+    WriteFile(dir + "/" + c.input, Damaged("sound.zy"));
+    args.push_back(c.input);
+  }
+  RunResult run = Tool(args, dir);
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadFile(dir + "/" + c.output), Tool({"to-text", c.input}, dir).Stdout) << c.input;
+}
+
 TEST(ToolManyFiles, OneBadFileNeverStopsTheOthers) {
   std::string dir = Box();
   fs::create_directories(dir + "/empty");

@@ -17,7 +17,8 @@ int SalvageToText(const FileJob& job, bool escape) {
     text += SalvagedText(bytes, escape);
     text += '\n';
   });
-  ReadInputPieces(job.Input, [&](std::span<const std::uint8_t> piece) { reader.Feed(piece); });
+  ReadInputPieces(
+      job.Input, [&](std::span<const std::uint8_t> piece) { reader.Feed(piece); }, job.Seen);
   reader.Finish();
   for (const SalvageNote& note : reader.Notes()) Note(PlacedSalvage(job.Input, note, escape));
   job.Write(job.Output, KeysOf(text));
@@ -34,7 +35,7 @@ int RunToText(std::span<const std::string> words) {
   BuildLayoutTables();
   auto one = [&](const FileJob& job, std::string&) {
     if (salvage) return SalvageToText(job, line.Has("--escape"));
-    job.Write(job.Output, KeysOf(DocumentText(ReadDocumentInput(job.Input))));
+    job.Write(job.Output, KeysOf(DocumentText(ReadDocumentInput(job.Input, job.Seen))));
     return 0;
   };
   if (IsBatch(line))
