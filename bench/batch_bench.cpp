@@ -4,7 +4,8 @@
 // conversion, and (but for check) writes a new file, flushes it and renames it into
 // place; each of its processes takes an equal run of the files. The two are timed in
 // turn, in the same run, on tmpfs (/dev/shm) and on the disk of the build directory, at
-// 1, 2, 4, 8 and all workers; `ratio` is the tool's files a second over the floor's.
+// 1, 2, 4, 8 and all workers; `ratio` is the tool's files a second over the floor's in
+// the same round.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,6 +38,8 @@ namespace fs = std::filesystem;
 constexpr int DocumentsPerDisk = 100;
 // The box in memory is larger than the one on disk, where each file waits for the disk.
 constexpr int TmpfsDocuments = 10000, DiskDocuments = 2000;
+// Each figure is the median of this many rounds, each the floor and the tool in turn.
+constexpr int Rounds = 20;
 
 enum class Command { ToText, FromText, Check };
 
@@ -242,41 +245,47 @@ void BM_Batch(benchmark::State& state, Command command, const Box* (*boxOf)()) {
   const std::string out = box->path + "/out";
   std::vector<std::string> words{NameOf(command), "-r", in, "-j", std::to_string(workers)};
   if (command != Command::Check) words.insert(words.end(), {"-d", "out"});
-  double toolSeconds = 0, floorSeconds = 0;
-  int round = 0;
+  std::vector<double> toolRates, floorRates, ratios;
+  auto rate = [&](double seconds) { return box->documents / seconds; };
   for (auto _ : state) {
     // In turn, first one then the other, so that neither always meets a warmer cache.
+    double seconds[2];
     for (int k = 0; k < 2; ++k) {
-      bool floor = (k + round) % 2 == 0;
+      bool floor = (k + static_cast<int>(ratios.size())) % 2 == 0;
       fs::remove_all(out);
       auto start = std::chrono::steady_clock::now();
       bool ok = floor ? Floor(command, box->path + "/" + in, out, workers) : Tool(box->path, words);
-      double seconds =
+      seconds[floor] =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!ok) {
         state.SkipWithError(floor ? "the floor failed" : "zylk3tool failed");
         return;
       }
-      (floor ? floorSeconds : toolSeconds) += seconds;
-      if (!floor) state.SetIterationTime(seconds);
     }
-    ++round;
+    state.SetIterationTime(seconds[0]);
+    toolRates.push_back(rate(seconds[0]));
+    floorRates.push_back(rate(seconds[1]));
+    ratios.push_back(seconds[1] / seconds[0]);
   }
   fs::remove_all(out);
-  double files = static_cast<double>(box->documents) * static_cast<double>(state.iterations());
+  // Medians: another job's burst on the shared machine spoils a round, not the figure.
+  // The ratio is of each round's pair, taken side by side.
+  auto median = [](std::vector<double> v) {
+    std::ranges::nth_element(v, v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2));
+    return v[v.size() / 2];
+  };
   state.counters["workers"] = workers;
-  state.counters["files_per_s"] = files / toolSeconds;
-  state.counters["floor_files_per_s"] = files / floorSeconds;
-  state.counters["ratio"] = floorSeconds / toolSeconds;
+  state.counters["files_per_s"] = median(toolRates);
+  state.counters["floor_files_per_s"] = median(floorRates);
+  state.counters["ratio"] = median(ratios);
 }
 
 const int Registered = [] {
   struct Place {
     const char* name;
     const Box* (*box)();
-    int iterations;
   };
-  for (Place place : {Place{"tmpfs", TmpfsBox, 5}, Place{"disk", DiskBox, 2}})
+  for (Place place : {Place{"tmpfs", TmpfsBox}, Place{"disk", DiskBox}})
     for (Command command : {Command::ToText, Command::FromText, Command::Check}) {
       std::string name = std::string("BM_Batch/") + NameOf(command) + "/" + place.name;
       benchmark::RegisterBenchmark(name.c_str(), BM_Batch, command, place.box)
@@ -286,7 +295,7 @@ const int Registered = [] {
           ->Args({4})
           ->Args({8})
           ->Args({0})
-          ->Iterations(place.iterations)
+          ->Iterations(Rounds)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }
