@@ -29,6 +29,7 @@
 #include "document_text/document_reader.h"
 #include "document_text/glyph_text.h"
 #include "output/document_format.h"
+#include "scratch.h"
 #include "tools/zylk3tool/salvage.h"
 
 namespace {
@@ -72,11 +73,8 @@ struct Box {
   Box(const std::string& parent, int count) : documents(count) {
     path = parent + "/zylk3-batch-XXXXXX";
     if (!mkdtemp(path.data())) std::abort();
-    unsigned seed = 1;
-    auto next = [&seed](unsigned below) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % below;
-    };
+    PseudoRandom random;
+    auto next = [&random](unsigned below) { return random.Next(below); };
     BuildLayoutTables();
     for (int disk = 0; disk < count / DocumentsPerDisk; ++disk) {
       std::string folder = "/DISK" + std::to_string(disk);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch.h"
+
 extern char** environ;
 
 namespace {
@@ -37,15 +39,6 @@ long RunTool(std::vector<std::string> words) {
     return -1;
   return usage.ru_maxrss;
 }
-
-// A scratch directory, gone when the benchmarks end.
-struct Scratch {
-  Scratch() {
-    if (!mkdtemp(path.data())) std::abort();
-  }
-  ~Scratch() { std::filesystem::remove_all(path); }
-  std::string path = (std::filesystem::temp_directory_path() / "zylk3-bench-XXXXXX").string();
-};
 
 // A scratch directory with a document of 300 full lines of every glyph in turn, and
 // the printer stream of it.

@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
 #include "support/program_start.h"
+#include "support/stdin_from.h"
 
 namespace {
 
@@ -27,23 +28,6 @@ class Keyboard : public ::testing::Test {
  protected:
   void SetUp() override { StartProgram(); }
   static void Load(const std::string& keys) { UseKeys(keys); }
-};
-
-// Stdin taken from a file for the life of the object.
-class StdinFrom {
- public:
-  explicit StdinFrom(const char* path) : saved_(dup(STDIN_FILENO)) {
-    int fd = open(path, O_RDONLY);
-    dup2(fd, STDIN_FILENO);
-    close(fd);
-  }
-  ~StdinFrom() {
-    dup2(saved_, STDIN_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
 };
 
 bool Exists(const std::string& path) {

@@ -1,5 +1,5 @@
 // The text phase on a real terminal (a pseudo-terminal standing in for the user's).
-#include "platform/keyboard/terminal.h"
+#include "platform/host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -136,6 +136,21 @@ TEST(ToolBatchSafety, NoOutputGoesThroughAnotherUsersLink) {
   EXPECT_EQ(thumbnail.Stderr,
             "zylk3tool: render: thumb.png: is a link; the picture is not written through it\n");
   EXPECT_TRUE(IsLink(dir + "/shared/thumb.png"));
+  // A link to what is no file is neither written through nor replaced: in /dev such
+  // links are the system's.
+  ASSERT_TRUE(LinkAs(Stranger, "/dev/null", dir + "/shared/device.prn"));
+  fs::create_directory_symlink(dir, dir + "/shared/folder.txt");
+  for (const auto& [name, what] :
+       {std::pair<std::string, std::string>{"device.prn", "a device or a pipe"},
+        {"folder.txt", "a directory"}}) {
+    RunResult refused = Tool({name.ends_with(".prn") ? "print" : "to-text", "../in.zy", "-o", name},
+                             dir + "/shared");
+    EXPECT_EQ(refused.ExitCode, 1) << name;
+    EXPECT_NE(refused.Stderr.find(name + ": is a link to " + what + ", not to a file"),
+              std::string::npos)
+        << refused.Stderr;
+    EXPECT_TRUE(IsLink(dir + "/shared/" + name)) << name;
+  }
   EXPECT_TRUE(ReadFile(dir + "/secret") == "precious") << "written through the link";
   // A folder on the way that is another user's link is not followed either.
   fs::create_directories(dir + "/rootsown");

@@ -21,13 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An input of the batch: a file, or a directory that could not be walked.
-struct Input {
-  std::string Path;
-  std::string Unwalked;  // why the directory could not be listed
-  InputSeen Seen = InputSeen::ByName;
-};
-
 // A name in a folder, as the walk and the outputs write it.
 std::string Joined(std::string_view folder, std::string_view name) {
   std::string joined(folder);
@@ -52,11 +45,11 @@ struct Outputs {
 // not tell what an entry is). Links are not followed, so no loop can hold the walk and no
 // file outside the tree is read; each is named in `links`. A directory that cannot be
 // listed is itself an input, to fail with its reason.
-void Walk(const std::string& directory, const Outputs& outputs, std::vector<Input>& files,
+void Walk(const std::string& directory, const Outputs& outputs, std::vector<BatchInput>& files,
           std::vector<std::string>& links) {
   DIR* folder = ::opendir(directory.c_str());
   if (!folder) {
-    files.push_back({directory, SystemReason()});
+    files.push_back({directory, SystemReason(), true});
     return;
   }
   struct Entry {
@@ -73,7 +66,7 @@ void Walk(const std::string& directory, const Outputs& outputs, std::vector<Inpu
   if (listed != 0) {
     ::closedir(folder);
     errno = listed;
-    files.push_back({directory, SystemReason()});
+    files.push_back({directory, SystemReason(), true});
     return;
   }
   std::ranges::sort(entries, {}, &Entry::Name);
@@ -93,27 +86,9 @@ void Walk(const std::string& directory, const Outputs& outputs, std::vector<Inpu
     else if (entry.Type == DT_DIR && !outputs.Is(fd, entry.Name.c_str()))
       Walk(path, outputs, files, links);
     else if (entry.Type == DT_REG)
-      files.push_back({std::move(path), "", InputSeen::ListedRegular});
+      files.push_back({std::move(path), "", true});
   }
   ::closedir(folder);
-}
-
-// The inputs with every directory replaced by the files under it (with -r); a
-// directory without -r stays, for its file to fail. A name on the command line is
-// followed as given.
-std::vector<Input> InputFiles(const CommandLine& line, std::vector<std::string>& links) {
-  std::vector<Input> files;
-  Outputs outputs;
-  std::string directory = line.Value("-d");
-  outputs.Exists = !directory.empty() && ::stat(directory.c_str(), &outputs.Found) == 0;
-  for (const std::string& input : line.Inputs) {
-    std::error_code error;
-    if (line.Has("-r") && fs::is_directory(input, error))
-      Walk(input, outputs, files, links);
-    else
-      files.push_back({input, ""});
-  }
-  return files;
 }
 
 // A relative path without a . or .. among its parts (but leading ./), nor an empty one,
@@ -185,6 +160,27 @@ OutputPlace Look(const FileJob& job, const std::string& path, bool make) {
 
 }  // namespace
 
+std::vector<BatchInput> BatchInputs(std::span<const std::string> inputs, const CommandLine& line,
+                                    std::string_view command) {
+  std::vector<BatchInput> files;
+  std::vector<std::string> links;
+  Outputs outputs;
+  std::string directory = line.Value("-d");
+  outputs.Exists = !directory.empty() && ::stat(directory.c_str(), &outputs.Found) == 0;
+  for (const std::string& input : inputs) {
+    std::error_code error;
+    if (line.Has("-r") && fs::is_directory(input, error))
+      Walk(input, outputs, files, links);
+    else
+      files.push_back({input, ""});
+  }
+  for (const std::string& link : links)
+    std::fprintf(stderr,
+                 "zylk3tool: %s: %s: is a link, passed over under -r (named, it is followed)\n",
+                 std::string(command).c_str(), Shown(link).c_str());
+  return files;
+}
+
 void FileJob::Claim(const std::string& path) const {
   RefuseTaken(*this, path);
   if (Batch) Look(*this, path, false);
@@ -223,16 +219,15 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   if (!line.Value("-o").empty()) Fail(BadUsage, "-o names one output; several go under -d DIR");
   auto processors = static_cast<int>(ProcessorCount());
   auto workers = static_cast<unsigned>(NumberOption(line, "-j", processors, 1, 1024));
-  std::vector<std::string> links;
-  std::vector<Input> inputs = InputFiles(line, links);
+  std::vector<BatchInput> inputs = BatchInputs(line.Inputs, line, command);
   if (!extension.empty() && std::ranges::count(line.Inputs, "-") > 0)
     Fail(BadUsage, "standard input has no name to give its output under -d");
 
   std::vector<FileJob> jobs;
   std::unordered_map<std::string, std::string> taken;  // output -> the input it is for
   const fs::path here = extension.empty() ? fs::path() : fs::current_path();
-  for (const Input& input : inputs) {
-    FileJob job{input.Path, "", true, line.Has("--force"), directory, &taken, input.Seen};
+  for (const BatchInput& input : inputs) {
+    FileJob job{input.Path, "", true, line.Has("--force"), directory, &taken, input.Seen()};
     if (!extension.empty() && input.Unwalked.empty())
       job.Output = MirroredOutput(directory, here, input.Path, extension);
     jobs.push_back(job);
@@ -250,9 +245,6 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   for (const FileJob& job : jobs) taken.emplace(job.Output, job.Input);
 
   std::string name = "zylk3tool: " + std::string(command) + ": ";
-  for (const std::string& link : links)
-    std::fprintf(stderr, "%s%s: is a link, passed over under -r (named, it is followed)\n",
-                 name.c_str(), Shown(link).c_str());
   bool terminal = ErrorsGoToATerminal();
   std::size_t failed = 0, notSound = 0;
   // Standard output is flushed before anything goes to standard error, so that the two

@@ -54,7 +54,8 @@ std::string NumberedName(const std::string& path, std::size_t n);
 // standard output when no file is named, the name is "-", or a link to the standard
 // output itself (/dev/stdout). Any other link at the path is itself replaced, never
 // written through: the tool runs as root over files from elsewhere, and in a shared
-// directory another user's link could lead to any file.
+// directory another user's link could lead to any file. A link to a directory, a
+// device or a pipe is refused.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // The same for the file `name` in the folder held open as `dir`, where lstat found
 // `there`; `path` names it in the messages. Without `there`, false when something has

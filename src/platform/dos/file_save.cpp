@@ -17,9 +17,9 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host.h"
-#include "platform/dos/file_attributes.h"
 #include "platform/dos/foreign_link.h"
 #include "platform/dos/write_fully.h"
+#include "platform/host.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/terminal.h"
 
 bool TerminalInputEnded() {
   return false;
