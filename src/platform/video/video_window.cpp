@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/signal_wake.h"
 #include "platform/video/framebuffer.h"
+#include "platform/video/session_bus.h"
 #include "platform/video/video.h"
 #include "platform/video/window_icon.h"
 #include "platform/video/window_scaling.h"
@@ -36,7 +37,6 @@ class WindowVideo : public VideoBackend {
     // meet the loss and end the run at once.
     if (DisplayLost()) return;
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // Each changed rectangle is worked out and sent on its own, all in one update.
@@ -147,7 +147,9 @@ class WindowVideo : public VideoBackend {
   std::vector<SDL_Rect> updates_;
 };
 
-bool InitVideoSubsystem() {
+// SDL's video, started once for the whole run: the look for a display and the window
+// share it.
+bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
   // would draw the whole window again for every changed cell.
@@ -161,6 +163,14 @@ bool InitVideoSubsystem() {
   return false;
 }
 
+bool VideoStarted() {
+  static const bool started = [] {
+    NoBusStarted guard;
+    return StartVideo();
+  }();
+  return started;
+}
+
 }  // namespace
 
 bool PumpWindowEvents(int timeoutMs, WindowInput input) {
@@ -170,13 +180,11 @@ bool PumpWindowEvents(int timeoutMs, WindowInput input) {
 }
 
 bool DisplayAvailable() {
-  if (!InitVideoSubsystem()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return VideoStarted();
 }
 
 std::unique_ptr<VideoBackend> OpenWindowVideo() {
-  if (!InitVideoSubsystem()) return nullptr;
+  if (!VideoStarted()) return nullptr;
   // About 4:3, as large as fits comfortably on the desktop, and never smaller than
   // 640x480, where each of the screen's 640 columns still has a column of its own.
   constexpr int MinimumWidth = 640, MinimumHeight = 480;
@@ -186,10 +194,7 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
     h = std::clamp(desktop.h * 3 / 4, MinimumHeight, 1080);
   SDL_Window* window = SDL_CreateWindow("zylk3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         h * 4 / 3, h, SDL_WINDOW_RESIZABLE);
-  if (!window) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+  if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
   WatchDisplay(window);
   SDL_StartTextInput();
