@@ -22,7 +22,7 @@ void TypedKeyInsertAndBackspace(benchmark::State& state, const ScreenSettings& s
   LoopState loop;
   StartWithFullLines(settings, loop, 1);
   Press(loop, Backspace);
-  Press(loop, {71, 0});  // Home
+  Press(loop, {KeyScan::Home, 0});
   Press(loop, Ins);
   for (auto _ : state) {
     Press(loop, Typed('a'));

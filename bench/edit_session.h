@@ -14,9 +14,12 @@
 #include "charset/glyph_font.h"
 #include "editor/edit_loop.h"
 #include "headless_screen.h"
+#include "platform/keyboard/key_scans.h"
 
-constexpr KeyPair Enter{28, 13}, Backspace{14, 8}, F2{60, 0}, F3{61, 0}, F8{66, 0};
-constexpr KeyPair Down{80, 0}, PgUp{73, 0}, PgDn{81, 0}, Ins{82, 0};
+constexpr KeyPair Enter{KeyScan::Enter, 13}, Backspace{KeyScan::Backspace, 8}, F2{KeyScan::F2, 0},
+    F3{KeyScan::F3, 0}, F8{KeyScan::F8, 0};
+constexpr KeyPair Down{KeyScan::Down, 0}, PgUp{KeyScan::PgUp, 0}, PgDn{KeyScan::PgDn, 0},
+    Ins{KeyScan::Ins, 0};
 
 // zylk3.typ from the directory the benchmarks run in, the build directory.
 inline const GlyphFontRecords& BuiltFont() {

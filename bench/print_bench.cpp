@@ -9,10 +9,11 @@
 #include <string>
 
 #include "edit_session.h"
+#include "support/program_start.h"
 
 namespace {
 
-constexpr KeyPair F6{64, 0};
+constexpr KeyPair F6{KeyScan::F6, 0};
 
 // The write calls this process has made so far (/proc/self/io counts them).
 long long WriteCalls() {
@@ -35,9 +36,9 @@ void PrintFullDocument(benchmark::State& state) {
     return;
   }
   const std::string printer = dir + "/printer.out";
-  setenv("ZYLK3_PRINTER", printer.c_str(), 1);
   LoopState loop;
   StartWithFullLines(Vga16, loop, MaxLines);
+  UseSetting("ZYLK3_PRINTER", printer);
   long long writes = 0;
   for (auto _ : state) {
     long long before = WriteCalls();

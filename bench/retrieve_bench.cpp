@@ -10,6 +10,7 @@
 #include "edit_session.h"
 #include "output/document_format.h"
 #include "platform/keyboard/keyboard.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ void RetrieveFullDocument(benchmark::State& state, const ScreenSettings& setting
   std::string script;
   for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i)
     script += std::string(DocumentName) + "{Enter}";
-  setenv("ZYLK3_KEYS", script.c_str(), 1);
-  LoadKeyScript();
+  UseKeys(script);
   for (auto _ : state) Press(loop, F8);
   if (State.LineCount != MaxLines) state.SkipWithError("the document was not retrieved");
 }

@@ -19,6 +19,7 @@
 #include "platform/video/video.h"
 #include "platform/video/video_window.h"
 #include "spawn_program.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void IgnoreInput(const SDL_Event&) {}
 // shown in a window once and serviced until it is on the screen.
 bool OpenWindow(const ScreenSettings& settings, LoopState& loop) {
   StartWithFullLines(settings, loop, MaxLines);
-  setenv("ZYLK3_VIDEO", "window", 1);
+  UseSetting("ZYLK3_VIDEO", "window");
   if (!OpenVideo()) return false;
   PresentScreen();
   for (int i = 0; i < 10; ++i) PumpWindowEvents(10, IgnoreInput);
@@ -70,7 +71,7 @@ void InsertKeyPresented(benchmark::State& state, const ScreenSettings& settings)
   Presented(state, settings, [&n](LoopState& loop) {
     if (n == 0) {
       Press(loop, Backspace);
-      Press(loop, {71, 0});  // Home
+      Press(loop, {KeyScan::Home, 0});
       Press(loop, Ins);
     }
     Press(loop, n++ % 2 ? Backspace : Typed('a'));

@@ -5,6 +5,7 @@
 
 #include "charset/layout_tables.h"
 #include "output/document_format.h"
+#include "support/whole_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool tables = (BuildLayoutTables(), true);

@@ -33,11 +33,13 @@ void CheckPage() {
   }
 }
 
-// The keys as raw pairs, {scan:ascii}. The environment holds this buffer itself:
-// setenv would keep a copy of every script ever set, and memory that an input leaves
-// allocated makes the fuzzer run it again to look for a leak.
+// The keys as raw pairs, {scan:ascii}, and prints to nowhere. The environment holds
+// these buffers themselves: setenv would keep a copy of every script ever set, and
+// memory that an input leaves allocated makes the fuzzer run it again to look for a
+// leak. They are put in after the screen, whose start unsets every setting.
 constexpr std::string_view KeysName = "ZYLK3_KEYS=";
 char keys[KeysName.size() + 300 * sizeof "{255:255}" + 1];
+char printer[] = "ZYLK3_PRINTER=/dev/null";
 
 void SetKeys(const std::uint8_t* data, std::size_t size) {
   char* end = std::copy(KeysName.begin(), KeysName.end(), keys);
@@ -49,11 +51,8 @@ void SetKeys(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  // Saved and printed files go to a directory of the fuzzer's own; bells to nowhere.
+  // Saved files go to a directory of the fuzzer's own; bells to nowhere.
   UseFuzzDirectory(argc, argv);
-  setenv("ZYLK3_PRINTER", "/dev/null", 1);
-  SetKeys(nullptr, 0);
-  putenv(keys);
   std::freopen("/dev/null", "w", stdout);
   return 0;
 }
@@ -62,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   // A few hundred keys reach every command at every edge; longer runs only cost time.
   size = std::min<std::size_t>(size, 1 + 2 * 300);
-  SetKeys(data, size);
   RestoreMainScreen(data[0] & 1 ? Vga32 : Vga16);
+  SetKeys(data, size);
+  putenv(keys);
+  putenv(printer);
   LoadKeyScript();
   // Each input pastes only what it copied itself, so that it replays alone.
   PutClipboardText("");

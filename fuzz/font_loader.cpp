@@ -12,6 +12,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "support/fake_dos_view.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The loader's messages go to the console; the fuzzer has no use for them.
   int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, STDOUT_FILENO);
-  setenv("ZYLK3_VIDEO", "headless", 1);
-  setenv("ZYLK3_KEYS", "C:\\ZYLK\\{Enter}", 1);
+  StartProgram({.Keys = "C:\\ZYLK\\{Enter}"});
   return 0;
 }
 

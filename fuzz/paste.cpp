@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Past a full document more text only costs time.
   size = std::min<std::size_t>(size, 64 * 1024);
   std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  RestoreMainScreen(data[0] & 1 ? Vga32 : Vga16);  // which unsets every setting
   putenv(data[0] & 2 ? insertKeys : overwriteKeys);
-  RestoreMainScreen(data[0] & 1 ? Vga32 : Vga16);
   LoadKeyScript();
   PutClipboardText(std::string(text));
   InFuzzDirectory in;

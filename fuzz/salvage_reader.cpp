@@ -10,6 +10,7 @@
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
 #include "output/document_format.h"
+#include "support/whole_document.h"
 #include "tools/zylk3tool/salvage.h"
 
 namespace {

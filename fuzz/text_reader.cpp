@@ -12,7 +12,7 @@
 
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
-#include "tools/zylk3tool/glyph_text.h"
+#include "document_text/glyph_text.h"
 
 namespace {
 

@@ -1,9 +1,17 @@
 # At install time: the desktop entry and the thumbnailer, naming the programs where
-# they are installed. In an Exec line a path is one quoted argument, whatever the prefix
-# holds (a space, a quote, a dollar sign, a percent sign), as the desktop entry format
-# reads it: `"`, `` ` ``, `$` and `\` escaped inside the quotes, each escape's backslash
-# doubled as every string of the file has it, and `%` as `%%`.
+# they are installed. In an Exec line a path is one argument, whatever the prefix holds
+# (a space, a quote, a dollar sign, a percent sign), as the desktop entry format reads
+# it: `%` as `%%`, and a path that holds a character the format reserves is quoted,
+# `"`, `` ` ``, `$` and `\` escaped inside the quotes, each escape's backslash doubled as
+# every string of the file has it. A plain path stays unquoted: the generic xdg-open
+# (a window manager without a desktop's own opener) takes the Exec line's first word
+# as it stands, quotes and all.
 function(exec_argument path out)
+  if(NOT path MATCHES "[ \t\n\"'\\\\><~|&;$*?#()`]")
+    string(REPLACE "%" "%%" plain "${path}")
+    set(${out} "${plain}" PARENT_SCOPE)
+    return()
+  endif()
   string(REPLACE "\\" "\\\\\\\\" quoted "${path}")
   foreach(special "\"" "`" "$")
     string(REPLACE "${special}" "\\\\${special}" quoted "${quoted}")

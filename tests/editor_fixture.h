@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,12 +13,12 @@
 #include "editor/document.h"
 #include "editor/edit_loop.h"
 #include "page_check.h"
-#include "platform/graphics/graphics_state.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video/framebuffer.h"
 #include "screen/screen_layout.h"
 #include "screen_fixture.h"
+#include "support/program_start.h"
 
 // The main screen as start-up leaves it for the edit loop, in the test font.
 inline void StartMainScreen(const ScreenSettings& s) {
@@ -30,10 +31,9 @@ struct EditRun {
   std::string Output;
 };
 
-// Runs the edit loop on the keys of `script` until they run out (or the user quits).
-inline EditRun RunEditLoop(const std::string& script) {
-  setenv("ZYLK3_KEYS", script.c_str(), 1);
-  LoadKeyScript();
+// Runs the edit loop on the keys loaded (UseKeys, and any queued after them) until they
+// run out (or the user quits).
+inline EditRun RunLoadedEditLoop() {
   EditRun run;
   CapturedOutput output;
   try {
@@ -45,6 +45,20 @@ inline EditRun RunEditLoop(const std::string& script) {
   run.Output = output.Text();
   for (char c : run.Output) run.Bells += c == '\a';
   return run;
+}
+
+// A table case's `name` as its test's name: letters and digits, the rest as '_'.
+inline auto CaseName = [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+};
+
+// The same on the keys of `script`.
+inline EditRun RunEditLoop(const std::string& script) {
+  UseKeys(script);
+  return RunLoadedEditLoop();
 }
 
 inline std::vector<std::string> DocumentLines() {

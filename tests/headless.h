@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "platform/graphics/graphics.h"
-#include "platform/graphics/graphics_state.h"
+#include "support/graphics_probe.h"
+#include "support/program_start.h"
 
 inline void StartHeadlessGraphics(std::int16_t driver, std::int16_t mode) {
-  setenv("ZYLK3_VIDEO", "headless", 1);
+  UseSetting("ZYLK3_VIDEO", "headless");
   ResetGraphics();
   RegisterBGIdriver(LinkedImage::CGADriver);
   RegisterBGIdriver(LinkedImage::EGAVGADriver);

@@ -12,6 +12,7 @@
 #include "screen/adapter.h"
 #include "screen/screen_layout.h"
 #include "state/program_state.h"
+#include "support/program_start.h"
 
 // An adapter and the page length chosen on it.
 struct ScreenSettings {
@@ -25,10 +26,10 @@ constexpr ScreenSettings Ega16{EGA, 16};
 constexpr ScreenSettings Cga{CGA, 16};
 constexpr ScreenSettings Herc{HercMono, 16};
 
-// Graphics on, settings as the adapter selection leaves them, glyph images built from
-// `font`.
+// The program started afresh, graphics on, settings as the adapter selection leaves
+// them, glyph images built from `font`.
 inline void StartScreen(const ScreenSettings& s, const GlyphFontRecords& font) {
-  State = {};
+  StartProgram();
   State.GraphDriver = s.Driver;
   UseAdapterSettings(s.Driver);
   if (s.PageLines == 32) UseThirtyTwoLines();

@@ -9,9 +9,9 @@
 
 #include "charset/glyph_images.h"
 #include "editor/document.h"
-#include "platform/graphics/graphics_state.h"
 #include "platform/video/framebuffer.h"
 #include "state/program_state.h"
+#include "support/graphics_probe.h"
 
 // Empty when the page on screen is exactly the page drawn afresh from TextLines (the
 // cursor's cell apart) and the document model's invariants hold; otherwise what is

@@ -209,6 +209,8 @@ export class Monitor {
       await document.exitFullscreen();
       return;
     }
+    // A phone's WebKit has no full screen for anything but a video.
+    if (!$('monitor').requestFullscreen) return;
     await $('monitor').requestFullscreen().catch(() => {});
     // In full screen Esc and the browser's other keys can be the editor's.
     if (navigator.keyboard && navigator.keyboard.lock) navigator.keyboard.lock().catch(() => {});

@@ -6,9 +6,9 @@
 
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
+#include "document_text/document_reader.h"
+#include "document_text/glyph_text.h"
 #include "output/document_format.h"
-#include "tools/zylk3tool/document_reader.h"
-#include "tools/zylk3tool/glyph_text.h"
 
 namespace {
 

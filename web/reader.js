@@ -4,6 +4,11 @@
 // prompt are spoken; the whole document is a region of its own to walk.
 const $ = (id) => document.getElementById(id);
 
+// Where the browser has no idle callback (WebKit has none), a short while after the key.
+const WhenIdle = window.requestIdleCallback
+  ? (work) => requestIdleCallback(work, { timeout: 500 })
+  : (work) => setTimeout(work, 50);
+
 export class Reader {
   // Each part is written only when it changed, so that a reader speaks only what did.
   show(id, text) {
@@ -22,9 +27,9 @@ export class Reader {
     this.show('reader-prompt', program.UTF8ToString(program._PagePromptText()).trim());
     if (this.documentDue) return;
     this.documentDue = true;
-    requestIdleCallback(() => {
+    WhenIdle(() => {
       this.documentDue = false;
       this.show('reader-document', program.UTF8ToString(program._PageDocumentText()));
-    }, { timeout: 500 });
+    });
   }
 }

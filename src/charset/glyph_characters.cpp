@@ -33,6 +33,12 @@ char32_t GlyphCharacter(GlyphCode g) {
   return Characters[g - 1];
 }
 
+GlyphCode LetterGlyph(char32_t c) {
+  for (int g = 1; g <= 64; ++g)
+    if (Characters[g - 1] == c) return static_cast<GlyphCode>(g);
+  return 0;
+}
+
 KeyCode KeyShowing(char32_t c) {
   if (c == U'Ё' || c == U'ё') c = c == U'Ё' ? U'Е' : U'е';
   for (int g = 1; g <= 96; ++g)

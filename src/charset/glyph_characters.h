@@ -15,6 +15,10 @@ constexpr char32_t CursorMarkCharacter = U'\u2581';
 // of their keys, the cursor mark (glyph 79, key 127) as a lower block.
 char32_t GlyphCharacter(GlyphCode g);
 
+// The glyph that shows the Cyrillic letter c itself (1..64); 0 for any other character,
+// Ё and ё among them.
+GlyphCode LetterGlyph(char32_t c);
+
 // The key whose glyph shows c (the layout tables must be built); 0 when none does.
 // Ё and ё, which the font has not, are taken as Е and е.
 KeyCode KeyShowing(char32_t c);

@@ -1,6 +1,7 @@
 #include "charset/glyph_images.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/graphics/graphics.h"
 
@@ -49,6 +50,10 @@ void DrawKeyString(KeyString s) {
     DrawKeyGlyph(k);
     State.CursorColumn = U16(State.CursorColumn + 1);
   }
+}
+
+void OutGlyph(GlyphCode g) {
+  OutDots(std::span(State.GlyphFont[g]).subspan(2, 12));
 }
 
 void ShowCursor() {

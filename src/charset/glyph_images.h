@@ -26,5 +26,9 @@ void DrawKeyGlyph(KeyCode k);
 // Draws at most 49 key codes rightwards; CursorColumn grows by the number drawn.
 void DrawKeyString(KeyString s);
 
+// The glyph's 12 dot columns drawn as a character of the current text at the graphics
+// position (a letter of a name on the prompt row), which moves on behind it.
+void OutGlyph(GlyphCode g);
+
 void ShowCursor();
 void HideCursor();

@@ -17,12 +17,6 @@ std::uint16_t PageTop() {
   return U16(State.CurrentLine - State.ScreenRow + 1);
 }
 
-void AssignLine(LineString& line, KeyString keys) {
-  std::size_t n = std::min<std::size_t>(keys.size(), LineWidth);
-  std::copy_n(keys.begin(), n, line.Keys.begin());
-  line.Length = static_cast<std::uint8_t>(n);
-}
-
 LineString SpacesOf(std::uint8_t n) {
   LineString line;
   line.Keys.fill(' ');

@@ -16,8 +16,6 @@ const LineString& TextLine(std::uint16_t n);
 // The line shown on screen row 1.
 std::uint16_t PageTop();
 
-// Assigning a longer text keeps its first 49 key codes.
-void AssignLine(LineString& line, KeyString keys);
 LineString SpacesOf(std::uint8_t n);
 
 // n in decimal, right-aligned in three places; longer numbers are not cut.

@@ -10,6 +10,8 @@
 #include "output/printing.h"
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
+#include "platform/keyboard/key_scans.h"
+#include "platform/keyboard/keyboard.h"
 #include "state/program_state.h"
 
 namespace {
@@ -21,74 +23,77 @@ void DrawPositionIndicator() {
 
 void RunCommand(LoopState& loop, std::uint8_t scan) {
   switch (scan) {
-    case 1:  // Esc
+    case KeyScan::Esc:
       QuitQuestion(loop);
       break;
-    case 14:  // Backspace
+    case KeyScan::Backspace:
       DeleteBeforeCursor();
       break;
-    case 28:  // Enter: Insert Line Down
+    case KeyScan::Enter:  // Insert Line Down
       if (!InsertLineDown()) Beep();
       break;
-    case 59:  // F1: Clear Line
+    case KeyScan::F1:  // Clear Line
       ClearCurrentLine();
       break;
-    case 60:  // F2: Delete Line
+    case KeyScan::F2:  // Delete Line
       DeleteCurrentLine();
       break;
-    case 61:  // F3: Insert Line Up
+    case KeyScan::F3:  // Insert Line Up
       if (!InsertLineUp()) Beep();
       break;
-    case 62:  // F4: Clear Text
+    case KeyScan::F4:  // Clear Text
       ClearAllQuestion();
       break;
-    case 64:  // F6: Print Text
+    case KeyScan::F6:  // Print Text
       if (!PrintDocument(UsedLines())) Beep();
       break;
-    case 65:  // F7: Save Text
+    case KeyScan::F7:  // Save Text
       SaveDocument();
       break;
-    case 66:  // F8: Retrieve Text
+    case KeyScan::F8:  // Retrieve Text
       RetrieveDocument();
       break;
-    case 67:  // F9: Print Font
+    case KeyScan::F9:  // Print Font
       if (!PrintKeyboardChart()) Beep();
       break;
-    case 71:  // Home
+    case KeyScan::Home:
       MoveHome();
       break;
-    case 72:  // Up
+    case KeyScan::Up:
       MoveUp();
       break;
-    case 73:  // PgUp
+    case KeyScan::PgUp:
       PageUp();
       break;
-    case 75:  // Left
+    case KeyScan::Left:
       MoveLeft();
       break;
-    case 77:  // Right
+    case KeyScan::Right:
       MoveRight();
       break;
-    case 79:  // End
+    case KeyScan::End:
       MoveEnd();
       break;
-    case 80:  // Down
+    case KeyScan::Down:
       MoveDown();
       break;
-    case 81:  // PgDn
+    case KeyScan::PgDn:
       PageDown();
       break;
-    case 82:  // Ins
+    case KeyScan::Ins:
       ToggleTypingMode(loop);
       break;
-    case 83:  // Del
+    case KeyScan::Del:
       DeleteAtCursor();
       break;
-    case CopyKey.Scan:  // F12
+    case KeyScan::F12:
       CopyText();
       break;
-    case PasteKey.Scan:  // Shift+F12
+    case KeyScan::ShiftF12:
       PasteText(loop);
+      break;
+    case TextKey.Scan:
+      TypeQueuedText(loop);
       break;
     default:  // every other key, the break request's (0, 0) among them, does nothing
       break;

@@ -1,5 +1,8 @@
 #include "editor/prompts.h"
 
+#include <algorithm>
+
+#include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "platform/ascii.h"
 #include "platform/graphics/graphics.h"
@@ -11,6 +14,8 @@
 namespace {
 
 constexpr std::size_t MaxEntry = 255;
+// No printable ASCII: the small font's box.
+constexpr std::string_view Box = "\x7f";
 
 std::string promptText;  // what the prompt row says, as PromptText gives it
 
@@ -65,12 +70,33 @@ void ClosePrompt() {
 void ShowPromptText(std::string_view text) {
   ClearPromptRow();
   MoveTo(PromptOriginX(), PromptOriginY());
-  WritePrompt(text.substr(0, MaxEntry));
+  // Never in the middle of a character of a name.
+  std::size_t cut = std::min(text.size(), MaxEntry);
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  WritePrompt(text.substr(0, cut));
 }
 
+// The prompts' own texts are ASCII, but a name from the desktop may hold any UTF-8: it
+// is written a character at a time, each in one place of the text, never one a byte. A
+// Cyrillic letter that a glyph shows is that glyph; any other character, and a byte
+// that is not UTF-8, is one box.
 void WritePrompt(std::string_view text) {
-  OutText(text);
   promptText += text;
+  while (!text.empty()) {
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    OutText(text.substr(0, ascii));
+    text.remove_prefix(ascii);
+    if (text.empty()) return;
+    std::string_view rest = text;
+    char32_t c = TakeUtf8Character(rest);
+    text = c == NotUtf8 ? text.substr(1) : rest;
+    if (GlyphCode g = c == NotUtf8 ? 0 : LetterGlyph(c))
+      OutGlyph(g);
+    else
+      OutText(Box);
+  }
 }
 
 std::string_view PromptText() {

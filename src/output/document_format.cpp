@@ -105,10 +105,3 @@ void EndDocumentBytes(DocumentReading& r) {
     for (std::size_t i = 0; i < line.Length; ++i)
       line.Keys[i] = State.GlyphToKey[line.Keys[i] - 32];
 }
-
-DocumentReading ParseDocument(std::span<const std::uint8_t> bytes) {
-  DocumentReading reading;
-  ReadDocumentBytes(reading, bytes);
-  EndDocumentBytes(reading);
-  return reading;
-}

@@ -43,5 +43,3 @@ struct DocumentReading {
 void ReadDocumentBytes(DocumentReading& reading, std::span<const std::uint8_t> bytes);
 // The data has ended; turns the bytes into key codes and checks the magic.
 void EndDocumentBytes(DocumentReading& reading);
-// The whole file at once.
-DocumentReading ParseDocument(std::span<const std::uint8_t> bytes);

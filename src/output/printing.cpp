@@ -15,18 +15,26 @@ void SendText(std::string_view text) {
   Send(KeysOf(text));
 }
 
-void SendSpaces(std::size_t n) {
-  static constexpr std::uint8_t spaces[18] = {32, 32, 32, 32, 32, 32, 32, 32, 32,
-                                              32, 32, 32, 32, 32, 32, 32, 32, 32};
-  Send(std::span(spaces, n));
-}
-
 // The end of a print: whether the printer took all of it.
 bool EndPrint() {
   return State.PrinterStream.EndJob();
 }
 
 }  // namespace
+
+// A write for each run of up to 32 spaces: both margins go out as one.
+void SendSpaces(std::size_t n) {
+  static constexpr auto spaces = [] {
+    std::array<std::uint8_t, 32> run{};
+    run.fill(' ');
+    return run;
+  }();
+  while (n > 0) {
+    const std::size_t part = std::min(n, spaces.size());
+    Send(std::span(spaces).first(part));
+    n -= part;
+  }
+}
 
 std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g) {
   std::array<std::uint8_t, 16> command{27, 76, 12, 0};
@@ -48,11 +56,11 @@ void PrintGlyph(std::vector<std::uint8_t>& stream, GlyphCode g) {
 }
 
 void PrintDocumentLine(const LineString& line, std::uint16_t n) {
-  SendSpaces(13);
+  SendSpaces(DocumentMargin);
   for (KeyCode k : KeysOf(line)) PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
   Send(LineEnd);
-  if (n % 60 == 0)
-    for (int i = 0; i < 6; ++i) Send(LineEnd);
+  if (n % LinesBetweenGaps == 0)
+    for (int i = 0; i < GapLines; ++i) Send(LineEnd);
 }
 
 std::vector<std::uint8_t> EncodePrinterCode(std::span<const LineString> lines) {
@@ -65,7 +73,7 @@ std::vector<std::uint8_t> EncodePrinterCode(std::span<const LineString> lines) {
 }
 
 void PrintChartRow(std::string_view row) {
-  SendSpaces(18);
+  SendSpaces(ChartMargin);
   for (KeyCode k : KeysOf(row.substr(0, LineWidth)))
     PrintGlyph(State.PrinterStream, State.KeyToGlyph[k]);
   Send(LineEnd);

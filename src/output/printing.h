@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,6 +10,17 @@
 
 #include "platform/printer/printer.h"
 #include "state/program_state.h"
+
+// The print's layout, in the printer's own spaces and lines: each printed document line
+// begins with DocumentMargin spaces and each chart row with ChartMargin; after every
+// LinesBetweenGaps-th document line come GapLines empty lines, the gap between pages.
+constexpr std::size_t DocumentMargin = 13;
+constexpr std::size_t ChartMargin = 18;
+constexpr std::uint16_t LinesBetweenGaps = 60;
+constexpr int GapLines = 6;
+
+// n spaces on LPT1, the printer's own: any number of them.
+void SendSpaces(std::size_t n);
 
 // ESC "L" 12 0 and the glyph's 12 dot columns: one glyph as the printer takes it.
 std::array<std::uint8_t, 16> GlyphCommand(GlyphCode g);

@@ -2,7 +2,6 @@
 
 #include "platform/graphics/graphics_state.h"
 #include "platform/host.h"
-#include "platform/keyboard/terminal.h"
 #include "platform/video/video.h"
 
 void ShutdownPlatform() {

@@ -1,6 +1,6 @@
 // No signals reach a page: nothing interrupts a wait, and nothing tells the run to end
 // (closing the tab ends it, after the browser's own question).
-#include "platform/signal_wake.h"
+#include "platform/host.h"
 
 void InstallSignalHandlers() {}
 

@@ -1,6 +1,13 @@
 // The desktop's parts for a program that never opens a window (the companion tool):
-// there is no display to find, so no window, no window keys and no sound device.
+// there is no display to find, so no window, no window keys, no sound device and no
+// desktop clipboard, only the program's own.
 #include "platform/host.h"
+
+namespace {
+
+std::string ownClipboard;
+
+}  // namespace
 
 bool DisplayAvailable() {
   return false;
@@ -17,3 +24,12 @@ void ResetHostKeys() {}
 void SoundBeep() {}
 
 void CloseBeep() {}
+
+bool PutClipboardText(const std::string& text) {
+  ownClipboard = text;
+  return true;
+}
+
+std::optional<std::string> ClipboardText() {
+  return ownClipboard;
+}

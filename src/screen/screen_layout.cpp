@@ -83,7 +83,9 @@ KeyCode ChartKeyAt(int x, int y) {
     if (row != State.LegendOffset + r.Row) continue;
     auto keyIn = [&r](int c) -> KeyCode {
       const int i = c - r.Column;
-      return i >= 0 && i < static_cast<int>(r.Keys.size()) ? static_cast<KeyCode>(r.Keys[i]) : ' ';
+      return i >= 0 && i < static_cast<int>(r.Keys.size())
+                 ? static_cast<KeyCode>(r.Keys[static_cast<std::size_t>(i)])
+                 : ' ';
     };
     KeyCode k = keyIn(column);
     // A blank between two keys is half the one's and half the other's.

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "charset/layout_tables.h"
+#include "support/program_start.h"
 
 namespace {
 
 class GlyphCharacters : public ::testing::Test {
  protected:
-  void SetUp() override {
-    State = {};
-    BuildLayoutTables();
-  }
+  void SetUp() override { StartProgram({.LayoutTables = true}); }
 };
 
 TEST_F(GlyphCharacters, AgreeWithTheLayout) {

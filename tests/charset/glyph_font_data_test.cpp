@@ -11,6 +11,7 @@
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
 #include "state/program_state.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ class CompiledFont : public ::testing::Test {
     std::ifstream file("zylk3.typ", std::ios::binary);
     Bytes.assign(std::istreambuf_iterator<char>(file), {});
     ASSERT_EQ(Bytes.size(), 1440u) << "zylk3.typ in the build directory";
-    State = {};
-    BuildLayoutTables();
+    StartProgram({.LayoutTables = true});
   }
 
   std::uint8_t Byte(int glyph, int index) const {

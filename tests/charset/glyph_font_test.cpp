@@ -11,6 +11,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
 #include "support/fake_dos_view.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ struct LoadRun {
 
 LoadRun Load(FakeDosView& dos, const char* keys = "") {
   ScopedDosView scoped(dos);
-  setenv("ZYLK3_VIDEO", "headless", 1);
-  setenv("ZYLK3_KEYS", keys, 1);
-  LoadKeyScript();
-  State = {};
+  StartProgram({.Keys = keys});
   LoadRun run;
   CapturedOutput output;
   try {

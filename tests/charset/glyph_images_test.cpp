@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/graphics_state.h"
 #include "platform/video/framebuffer.h"
 #include "screen_fixture.h"
 #include "support/graphics_probe.h"

@@ -6,15 +6,13 @@
 #include <string_view>
 
 #include "state/program_state.h"
+#include "support/program_start.h"
 
 namespace {
 
 class LayoutTables : public ::testing::Test {
  protected:
-  void SetUp() override {
-    State = {};
-    BuildLayoutTables();
-  }
+  void SetUp() override { StartProgram({.LayoutTables = true}); }
 };
 
 // The layout read by glyph: the letter pairs (capital odd, small even) for glyphs

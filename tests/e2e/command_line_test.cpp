@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/glyph_characters.h"
 #include "e2e/run_program.h"
 #include "editor_fixture.h"
 #include "prompt_check.h"
@@ -153,6 +154,43 @@ TEST(CommandLine, ADocumentNotShownWholeIsToldFirst) {
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   StartMainScreen(Cga);  // the settings of the snapshot, for PromptShows
   EXPECT_TRUE(PromptShows(told, "   File long.zy not shown whole ... Press any key "));
+}
+
+// A name from the desktop is drawn a character at a time, each letter that a glyph
+// shows as that glyph of the built font, dot for pixel from the top of the prompt's
+// capitals and 12 dots wide, and any other character as one box; the rest of the row
+// is as ever.
+TEST(CommandLine, ANameFromTheDesktopReadsAsItsLetters) {
+  std::string dir = ScratchDir();
+  const std::string name = "письмо€\xff.zy";
+  WriteFile(dir + "/" + name, "ZYLK3\r\n!\r\n");
+  std::string shot = dir + "/saved.png";
+  RunResult run =
+      RunHeadless(dir, "{Enter}{F7}n{Enter}{Snapshot:" + shot + "}{Enter}{Esc}y", {name});
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/" + name), "ZYLK3\r\n!\r\n");
+  const std::string font = ReadFile(BuildDir() + "/zylk3.typ");
+  ASSERT_EQ(font.size(), 96u * 15);
+  StartMainScreen(Cga);  // the settings of the snapshot
+  auto letter = [&](char32_t c) {
+    int g = 1;
+    while (GlyphCharacter(static_cast<GlyphCode>(g)) != c) ++g;
+    const int x = GetX(), y = GetY();
+    for (int column = 0; column < 12; ++column)
+      for (int row = 0; row < 8; ++row)
+        if (static_cast<unsigned char>(font[static_cast<std::size_t>((g - 1) * 15 + 2 + column)]) &
+            (0x80 >> row))
+          PutPixel(x + column, y + 1 + row, State.GlyphColor);
+    MoveTo(x + 12, y);
+  };
+  EXPECT_TRUE(PromptShowsDrawn(
+      shot,
+      [&] {
+        OutText("   Saved ");
+        for (char32_t c : std::u32string(U"письмо")) letter(c);
+        OutText("\x7f\x7f.zy .. Press any key ... ");  // the euro sign and the stray byte
+      },
+      "   Saved " + name + " .. Press any key ... "));
 }
 
 // What F8 says of a name that brings no document, it says of the command line's: the

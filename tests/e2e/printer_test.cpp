@@ -11,6 +11,7 @@
 #include <string>
 
 #include "e2e/run_program.h"
+#include "output/printing.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(Printer, TheDefaultFileIsNeverFollowedThroughALink) {
   // A printer the user names is followed as given.
   run = RunProgram(Printing(dir, dir + "/lpt1.prn"));
   EXPECT_EQ(Bells(run.Stdout), 0);
-  EXPECT_EQ(ReadFile(dir + "/mine.txt").size(), 4u + 13 + 3 * 16 + 2);
+  EXPECT_EQ(ReadFile(dir + "/mine.txt").size(), 4u + DocumentMargin + 3 * 16 + 2);
 }
 
 }  // namespace

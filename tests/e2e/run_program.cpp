@@ -27,6 +27,16 @@ std::string FixtureDir() {
   return ZYLK3_FIXTURE_DIR;
 }
 
+::testing::AssertionResult LinkAs(unsigned user, const std::string& target,
+                                  const std::string& link) {
+  std::string id = std::to_string(user);
+  RunResult made = RunProgram({.Program = "/usr/bin/setpriv",
+                               .Args = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                        "/bin/ln", "-s", target, link}});
+  if (made.ExitCode == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no link " << link << ": " << made.Stderr;
+}
+
 std::string ScratchDir() {
   std::string dir = "/tmp/zylk3-test-XXXXXX";
   if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");
@@ -79,8 +89,20 @@ RunningProgram StartProgram(const RunOptions& options) {
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string dir = options.Directory.empty() ? BuildDir() : options.Directory;
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  if (posix_spawn(&running.Pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+  // Every signal as a shell hands it on, whatever this test process did with it before
+  // (the keyboard's start ignores SIGPIPE here, which a pipeline's `head` would inherit).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  if (posix_spawn(&running.Pid, program.c_str(), &actions, &attributes, argv.data(), envp.data()) !=
+      0)
     running.Pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return running;
 }

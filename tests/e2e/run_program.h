@@ -51,6 +51,13 @@ std::string ProgramPath();
 std::string FixtureDir();
 std::string ScratchDir();
 
+// A uid that no account has: the other user of a shared directory.
+constexpr unsigned Stranger = 54321;
+// A symbolic link made by that user (setpriv; the tests run as root), as another user
+// of /tmp makes one.
+::testing::AssertionResult LinkAs(unsigned user, const std::string& target,
+                                  const std::string& link);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "support/program_start.h"
+#include "support/whole_document.h"
+
 namespace {
 
 LineString LineOf(std::string_view text) {
@@ -18,7 +21,7 @@ std::string TextOf(const LineString& line) {
 
 // A document of `count` lines, line n holding the decimal number n.
 void NumberedDocument(std::uint16_t count) {
-  State = {};
+  ResetProgramState();
   for (std::uint16_t n = 1; n <= count; ++n) State.TextLines[n] = LineOf(std::to_string(n));
   State.LineCount = count;
 }
@@ -99,7 +102,7 @@ TEST(ShiftLinesUp, OnAFullDocumentEmptiesLine300) {
 }
 
 TEST(PageTop, IsTheLineOnRowOne) {
-  State = {};
+  ResetProgramState();
   State.CurrentLine = 40;
   State.ScreenRow = 8;
   EXPECT_EQ(PageTop(), 33);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "editor_fixture.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -211,13 +212,7 @@ TEST_P(EditLoopScenario, EndsWithTheDocumentAndCursorExpected) {
     ASSERT_EQ(State.TextLines[n].Length, 0) << "line " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EditLoopScenario, ::testing::ValuesIn(Scenarios),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, EditLoopScenario, ::testing::ValuesIn(Scenarios), CaseName);
 
 TEST(EditLoop, QuitsOnEscAnsweredYes) {
   StartMainScreen(Vga16);
@@ -229,11 +224,10 @@ TEST(EditLoop, QuitsOnEscAnsweredYes) {
 }
 
 TEST(EditLoop, APrintThePrinterRefusesRingsTheBellAndKeepsTheDocument) {
-  setenv("ZYLK3_PRINTER", "/dev/full", 1);
-  State.PrinterStream = PrinterDevice{};
   StartMainScreen(Vga16);
+  UseSetting("ZYLK3_PRINTER", "/dev/full");
   EditRun run = RunEditLoop("abc{F6}{F9}");
-  unsetenv("ZYLK3_PRINTER");
+  UseSetting("ZYLK3_PRINTER", "");
   State.PrinterStream = PrinterDevice{};
   EXPECT_EQ(run.ExitCode, OutOfKeys);
   EXPECT_EQ(run.Bells, 2);

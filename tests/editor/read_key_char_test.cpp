@@ -9,14 +9,12 @@
 #include "captured_output.h"
 #include "platform/runtime.h"
 #include "state/program_state.h"
+#include "support/program_start.h"
 
 namespace {
 
 void Keys(const char* script) {
-  setenv("ZYLK3_VIDEO", "headless", 1);
-  setenv("ZYLK3_KEYS", script, 1);
-  LoadKeyScript();
-  State = {};
+  StartProgram({.Keys = script});
 }
 
 std::vector<int> Chars(int n) {

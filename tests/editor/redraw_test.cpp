@@ -6,6 +6,8 @@
 
 #include "editor_fixture.h"
 #include "platform/host.h"
+#include "platform/keyboard/key_scans.h"
+#include "support/whole_document.h"
 
 namespace {
 
@@ -28,8 +30,24 @@ std::string RandomClipboard(std::mt19937& random) {
 
 KeyPair RandomKey(std::mt19937& random, int& enters) {
   static constexpr KeyPair commands[] = {
-      {14, 8}, {28, 13}, {59, 0}, {60, 0}, {61, 0}, {71, 0}, {72, 0},   {73, 0}, {75, 0},
-      {77, 0}, {79, 0},  {80, 0}, {81, 0}, {82, 0}, {83, 0}, {14, 127}, CopyKey, PasteKey,
+      {KeyScan::Backspace, 8},
+      {KeyScan::Enter, 13},
+      {KeyScan::F1, 0},
+      {KeyScan::F2, 0},
+      {KeyScan::F3, 0},
+      {KeyScan::Home, 0},
+      {KeyScan::Up, 0},
+      {KeyScan::PgUp, 0},
+      {KeyScan::Left, 0},
+      {KeyScan::Right, 0},
+      {KeyScan::End, 0},
+      {KeyScan::Down, 0},
+      {KeyScan::PgDn, 0},
+      {KeyScan::Ins, 0},
+      {KeyScan::Del, 0},
+      {KeyScan::Backspace, 127},
+      CopyKey,
+      PasteKey,
   };
   int pick = std::uniform_int_distribution<int>(0, 99)(random);
   if (pick < 45) {  // typing, a few keys at a time
@@ -40,7 +58,7 @@ KeyPair RandomKey(std::mt19937& random, int& enters) {
   if (pick < 50 || enters > 0) {
     if (enters == 0 && pick < 47) enters = std::uniform_int_distribution<int>(20, 120)(random);
     if (enters > 0) --enters;
-    return {28, 13};
+    return {KeyScan::Enter, 13};
   }
   KeyPair key =
       commands[std::uniform_int_distribution<std::size_t>(0, std::size(commands) - 1)(random)];
@@ -96,7 +114,7 @@ TEST(RedrawCounts, ATypedKeyChangesItsCellTheCursorAndTheIndicatorOnly) {
   LoopState loop;
   BeginEditing(loop);
   for (char c : std::string("abcdefghij")) RunKey(loop, {0x10, static_cast<std::uint8_t>(c)});
-  RunKey(loop, {28, 13});
+  RunKey(loop, {KeyScan::Enter, 13});
   for (char c : std::string("abc")) RunKey(loop, {0x10, static_cast<std::uint8_t>(c)});
   ShowPositionIndicator();
   Screen().TakeDirty();
@@ -119,14 +137,16 @@ TEST(RedrawCounts, MovingWithinThePagePutsOnlyCursorImages) {
   BeginEditing(loop);
   for (const char* line : {"abc", "defgh", "ij"}) {
     for (const char* c = line; *c; ++c) RunKey(loop, {0x10, static_cast<std::uint8_t>(*c)});
-    RunKey(loop, {28, 13});
+    RunKey(loop, {KeyScan::Enter, 13});
   }
-  for (KeyPair key : {KeyPair{72, 0}, KeyPair{72, 0}, KeyPair{77, 0}, KeyPair{79, 0},
-                      KeyPair{71, 0}, KeyPair{80, 0}, KeyPair{73, 0}}) {
+  for (KeyPair key : {KeyPair{KeyScan::Up, 0}, KeyPair{KeyScan::Up, 0}, KeyPair{KeyScan::Right, 0},
+                      KeyPair{KeyScan::End, 0}, KeyPair{KeyScan::Home, 0},
+                      KeyPair{KeyScan::Down, 0}, KeyPair{KeyScan::PgUp, 0}}) {
     long images = ImagesFor(loop, key);
     EXPECT_LE(images, 2) << int(key.Scan);  // the mark off the old cell, on the new one
   }
-  EXPECT_EQ(ImagesFor(loop, {75, 0}), 1);  // Left at column 1: the mark laid on again, nothing else
+  EXPECT_EQ(ImagesFor(loop, {KeyScan::Left, 0}),
+            1);  // Left at column 1: the mark laid on again, nothing else
 }
 
 TEST(RedrawCounts, AScrollPutsTheGlyphsItDrawsAndBlanksOnlyWhatTheyLeave) {
@@ -137,10 +157,10 @@ TEST(RedrawCounts, AScrollPutsTheGlyphsItDrawsAndBlanksOnlyWhatTheyLeave) {
   auto length = [](int n) { return n * 5 % 9 + 1; };
   for (int n = 1; n <= 20; ++n) {
     for (int i = 0; i < length(n); ++i) RunKey(loop, {0x10, 'x'});
-    if (n < 20) RunKey(loop, {28, 13});
+    if (n < 20) RunKey(loop, {KeyScan::Enter, 13});
   }
-  for (int i = 0; i < 40; ++i) RunKey(loop, {72, 0});
-  for (int i = 0; i < 15; ++i) RunKey(loop, {80, 0});
+  for (int i = 0; i < 40; ++i) RunKey(loop, {KeyScan::Up, 0});
+  for (int i = 0; i < 15; ++i) RunKey(loop, {KeyScan::Down, 0});
   ASSERT_EQ(State.ScreenRow, 16);
   // Down on the bottom row: rows 1..16 showed lines 1..16 and show lines 2..17; a row
   // blanks the cells of its old line that its new line leaves.
@@ -148,7 +168,7 @@ TEST(RedrawCounts, AScrollPutsTheGlyphsItDrawsAndBlanksOnlyWhatTheyLeave) {
   for (int n = 1; n <= 16; ++n) blanked += std::max(0, length(n) - length(n + 1));
   for (int n = 2; n <= 17; ++n) drawn += length(n);
   EXPECT_GT(blanked, 0);
-  EXPECT_EQ(ImagesFor(loop, {80, 0}), 1 + blanked + drawn + 1);
+  EXPECT_EQ(ImagesFor(loop, {KeyScan::Down, 0}), 1 + blanked + drawn + 1);
 }
 
 // A repainted row ends in the pixels that blanking every cell of the old line and then

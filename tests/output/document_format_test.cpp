@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "charset/layout_tables.h"
+#include "support/program_start.h"
+#include "support/whole_document.h"
 
 namespace {
 
@@ -28,10 +30,7 @@ std::vector<std::string> KeysOfLines(const std::vector<LineString>& lines) {
 
 class DocumentFormat : public ::testing::Test {
  protected:
-  void SetUp() override {
-    State = {};
-    BuildLayoutTables();
-  }
+  void SetUp() override { StartProgram({.LayoutTables = true}); }
 };
 
 TEST_F(DocumentFormat, WritesTheMagicAndGlyphCodesPlus32) {

@@ -228,6 +228,45 @@ TEST_F(SaveFaults, AStickyDirectoryTakesTheFileInPlace) {
   EXPECT_EQ(st.st_uid, 0u);
 }
 
+// F7 follows the user's own link into its target, as editors do; but in a directory
+// like /tmp, a link that another user made (neither the user nor the directory's
+// owner) is the trap of a link planted under the document's name, and is not followed.
+TEST_F(SaveFaults, ASharedDirectoryKeepsAnotherUsersLinkUnfollowed) {
+  NEEDS_ROOT();
+  constexpr unsigned Owner = Stranger + 1;
+  fs::permissions(dir_, fs::perms::all | fs::perms::sticky_bit);
+  ASSERT_EQ(chown(dir_.c_str(), Owner, Owner), 0);
+  const std::string target = shots_ + "/target.zy", link = dir_ + "/doc.zy";
+  struct Case {
+    unsigned linkOwner;
+    bool typed, followed;  // the name typed at F7, or the command line's saved back
+  } cases[] = {
+      {0, false, true}, {Owner, false, true}, {Stranger, false, false}, {Stranger, true, false}};
+  for (const Case& c : cases) {
+    WriteFile(target, Old);
+    chmod(target.c_str(), 0600);
+    fs::remove(link);
+    if (c.linkOwner == 0)
+      fs::create_symlink(target, link);
+    else
+      ASSERT_TRUE(LinkAs(c.linkOwner, target, link));
+    std::string shot = shots_ + "/shot" + std::to_string(++runs_) + ".png";
+    RunResult run =
+        RunProgram({.Env = {{"ZYLK3_VIDEO", "headless"},
+                            {"ZYLK3_ADAPTER", "vga"},
+                            {"PATH", BuildDir() + ":/usr/bin:/bin"},
+                            {"ZYLK3_KEYS", "n{Enter}x{F7}n" + std::string(c.typed ? "doc.zy" : "") +
+                                               "{Enter}{Snapshot:" + shot + "}{Enter}{Esc}y"}},
+                    .Directory = dir_,
+                    .Args = {"doc.zy"}});
+    EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+    EXPECT_TRUE(PromptShows(shot, c.followed ? Saved("doc.zy") : CannotSave("doc.zy")))
+        << c.linkOwner;
+    EXPECT_EQ(ReadFile(target), c.followed ? "ZYLK3\r\nJld\r\n" : Old) << c.linkOwner;
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+}
+
 TEST_F(SaveFaults, AnotherUsersFileKeepsItsOwner) {
   NEEDS_ROOT();
   std::string name = dir_ + "/doc.zy";

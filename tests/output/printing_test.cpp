@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "captured_output.h"
@@ -10,6 +12,7 @@
 #include "e2e/run_program.h"
 #include "editor/document.h"
 #include "screen_fixture.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -30,13 +33,12 @@ std::string GlyphsOf(std::string_view keys) {
 class Printing : public ::testing::Test {
  protected:
   void SetUp() override {
-    State = {};
+    printer_ = ScratchDir() + "/printer";
+    StartProgram({.Printer = printer_});
     for (int g = 1; g <= 96; ++g) State.GlyphFont[g] = TestGlyph(g);
     BuildLayoutTables();
-    printer_ = ScratchDir() + "/printer";
-    setenv("ZYLK3_PRINTER", printer_.c_str(), 1);
   }
-  void TearDown() override { unsetenv("ZYLK3_PRINTER"); }
+  void TearDown() override { UseSetting("ZYLK3_PRINTER", ""); }
 
   void Document(std::initializer_list<std::string_view> lines) {
     std::uint16_t n = 0;
@@ -54,6 +56,46 @@ class Printing : public ::testing::Test {
   std::string printer_;
 };
 
+// The printed page as the printer's bytes define it, whatever the names in the code say.
+TEST(PrintLayout, IsTheNumbersOfThePrintedPage) {
+  const struct {
+    const char* name;
+    long value, number;
+  } cases[] = {
+      {"DocumentMargin", DocumentMargin, 13},
+      {"ChartMargin", ChartMargin, 18},
+      {"LinesBetweenGaps", LinesBetweenGaps, 60},
+      {"GapLines", GapLines, 6},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value, c.number) << c.name;
+}
+
+// The guide's section on printing tells the layout as the program prints it.
+TEST(PrintLayout, TheGuideTellsItAsItIs) {
+  std::ifstream file(GUIDE);
+  std::stringstream whole;
+  whole << file.rdbuf();
+  std::string text;  // every run of white space as one space: the guide's lines wrap anywhere
+  std::istringstream words(whole.str());
+  for (std::string word; words >> word;) text += (text.empty() ? "" : " ") + word;
+  const char* counts[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight"};
+  ASSERT_LT(static_cast<std::size_t>(GapLines), std::size(counts));
+  const std::string said = "A printed line is " + std::to_string(DocumentMargin) +
+                           " spaces of margin, the letters, CR LF; after every " +
+                           std::to_string(LinesBetweenGaps) + "th line come " + counts[GapLines] +
+                           " empty lines, the gap between pages.";
+  EXPECT_NE(text.find(said), std::string::npos) << said;
+}
+
+TEST_F(Printing, AnyNumberOfSpacesGoesOut) {
+  for (std::size_t n : {0u, 1u, 13u, 18u, 19u, 20u, 32u, 33u, 100u}) {
+    SendSpaces(n);
+    State.PrinterStream.EndJob();
+    EXPECT_EQ(Printed(), std::string(n, ' ')) << n;
+    WriteFile(printer_, "");
+  }
+}
+
 TEST_F(Printing, AGlyphIsEscLTwelveColumns) {
   std::array<std::uint8_t, 16> command = GlyphCommand(33);
   EXPECT_EQ(std::string(command.begin(), command.end()), Glyph(33));
@@ -66,7 +108,7 @@ TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
   Document({"", "A b", full, "\x7f"});
   PrintDocument(UsedLines());
   // A space is glyph 77's bit image; only the margin is printer spaces.
-  std::string margin(13, ' ');
+  std::string margin(DocumentMargin, ' ');
   std::string expected = margin + "\r\n" + margin + GlyphsOf("A b") + "\r\n" + margin +
                          GlyphsOf(full) + "\r\n" + margin + Glyph(CursorGlyph) + "\r\n";
   std::string printed = Printed();
@@ -75,7 +117,9 @@ TEST_F(Printing, LinesHaveTheMarginAndTheirGlyphs) {
 
 TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
   auto lineEnd = [](int n) {
-    return std::string(13, ' ') + "\r\n" + (n % 60 == 0 ? "\r\n\r\n\r\n\r\n\r\n\r\n" : "");
+    std::string gap;
+    for (int i = 0; i < GapLines; ++i) gap += "\r\n";
+    return std::string(DocumentMargin, ' ') + "\r\n" + (n % LinesBetweenGaps == 0 ? gap : "");
   };
   for (int count : {60, 61, 120}) {
     State.TextLines = {};
@@ -90,7 +134,9 @@ TEST_F(Printing, SixEmptyLinesFollowEverySixtiethLine) {
 
 TEST_F(Printing, TheChartSheet) {
   PrintKeyboardChart();
-  auto row = [](std::string_view keys) { return std::string(18, ' ') + GlyphsOf(keys) + "\r\n"; };
+  auto row = [](std::string_view keys) {
+    return std::string(ChartMargin, ' ') + GlyphsOf(keys) + "\r\n";
+  };
   std::string expected =
       "               Cyrillic (Russian) Font Keyboard Equivalents\r\n\r\n" +
       row("  ~ ! @ # $ % ^ & * ( ) _ +") + row("  ` 1 2 3 4 5 6 7 8 9 0 - =") + "\r\n" +
@@ -114,22 +160,22 @@ TEST_F(Printing, APrinterFileIsAppendedTo) {
   Document({"a"});
   PrintDocument(UsedLines());
   PrintDocument(UsedLines());
-  std::string line = std::string(13, ' ') + GlyphsOf("a") + "\r\n";
+  std::string line = std::string(DocumentMargin, ' ') + GlyphsOf("a") + "\r\n";
   EXPECT_EQ(Printed(), "before" + line + line);
 }
 
 TEST_F(Printing, APipeTakesEachPrintAsAJob) {
   std::string jobs = printer_ + ".jobs";
   std::string setting = "|cat >> " + printer_ + "; echo job >> " + jobs;
-  setenv("ZYLK3_PRINTER", setting.c_str(), 1);
+  UseSetting("ZYLK3_PRINTER", setting);
   Document({"ab"});
   CapturedOutput output;
   PrintDocument(UsedLines());
   PrintKeyboardChart();
   EXPECT_EQ(output.Bells(), 0);
   EXPECT_EQ(ReadFile(jobs), "job\njob\n");
-  EXPECT_EQ(ReadFile(printer_).substr(0, 13 + 32 + 2),
-            std::string(13, ' ') + GlyphsOf("ab") + "\r\n");
+  EXPECT_EQ(ReadFile(printer_).substr(0, DocumentMargin + 32 + 2),
+            std::string(DocumentMargin, ' ') + GlyphsOf("ab") + "\r\n");
 }
 
 TEST_F(Printing, APrintThePrinterDoesNotTakeIsAFailure) {
@@ -138,7 +184,7 @@ TEST_F(Printing, APrintThePrinterDoesNotTakeIsAFailure) {
   EXPECT_TRUE(PrintKeyboardChart());
   for (const char* setting :
        {"/dev/full", "|exit 3", "|no-such-command-here 2>/dev/null", "/no/such/dir/lpt1"}) {
-    setenv("ZYLK3_PRINTER", setting, 1);
+    UseSetting("ZYLK3_PRINTER", setting);
     State.PrinterStream = PrinterDevice{};
     EXPECT_FALSE(PrintDocument(UsedLines())) << setting;
     State.PrinterStream = PrinterDevice{};

@@ -54,7 +54,7 @@ verdict=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $
 grep -q '^MimeType=application/x-zylk3-document;$' "$entry" || fail "the desktop entry opens no documents"
 for exec_line in $(grep '^Exec=' "$entry" | sed 's/^Exec=//; s/ /_/g'); do
   case $exec_line in
-    '"/usr/lib/zylk3/zylk3-desktop"_%f' | 'env_ZYLK3_KEYS=y_"/usr/lib/zylk3/zylk3-desktop"_%f') ;;
+    '/usr/lib/zylk3/zylk3-desktop_%f' | 'env_ZYLK3_KEYS=y_/usr/lib/zylk3/zylk3-desktop_%f') ;;
     *) fail "the desktop entry runs $exec_line" ;;
   esac
 done
@@ -73,7 +73,7 @@ desktop() { # KEYS [ENVIRONMENT...] -- [ARGUMENTS...]
   while [ "$1" != -- ]; do settings+=("$1"); shift; done
   shift
   # No print system and no paper configured: the preview draws on Letter.
-  env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$scratch/no-cups.sock" PAPERCONF=/dev/null \
+  env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$scratch/no-cups.sock" PAPERCONF="$scratch/no-papersize" \
     ZYLK3_VIDEO=headless ZYLK3_ADAPTER=vga ZYLK3_KEYS="$keys" \
     "${settings[@]}" "$root/usr/lib/zylk3/zylk3-desktop" "$@" </dev/null >/dev/null
 }
@@ -118,10 +118,10 @@ command=${command/\%o/$PWD/letter.png}
 env -i PATH=/usr/bin:/bin $command || fail "the thumbnailer ended with $?"
 file letter.png | grep -q 'PNG image data, 119 x 128,' || fail "the thumbnail is $(file letter.png)"
 
-# Software centres list it, with the screenshot that the build takes.
+# Software centres list it. Checked with the network as a user's machine has it: an
+# address of the file that does not answer fails.
 metainfo=$root/usr/share/metainfo/io.example.zylk3.metainfo.xml
-verdict=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $verdict"
-file "$build/screenshot.png" | grep -q 'PNG image data, 640 x 200,' || fail "the screenshot is $(file "$build/screenshot.png")"
+verdict=$(appstreamcli validate --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $verdict"
 
 # bash completes zylk3tool's commands, their options and the files each reads.
 mkdir completing completing/dir
@@ -132,13 +132,28 @@ complete_line() { # WORD...: what bash offers for the last word
     complete "$root/usr/share/bash-completion/completions/zylk3tool" zylk3tool "$@")
 }
 for case in 'pr|preview print ' 'to-text --sa|--salvage ' 'preview --paper |a4 auto letter ' \
-  'to-text |a.zy dir ' 'from-text |b.txt dir ' 'preview |c.prn dir ' 'render -d |dir '; do
+  'to-text |a.zy c.prn dir ' 'from-text |b.txt dir ' 'preview |a.zy c.prn dir ' \
+  'grep word |a.zy b.txt c.prn dir ' 'render -d |dir '; do
   words=${case%%|*}
   read -r -a line <<<"$words"
   [ "${words: -1}" = ' ' ] && line+=('')
   offered=$(complete_line "${line[@]}")
   [ "$offered" = "${case#*|}" ] || fail "completing 'zylk3tool $words' offers '$offered'"
 done
+# Names as the shell spells them: each offered whole, a line end or a space in it too.
+mkdir odd
+touch odd/n$'\n'l.zy 'odd/a b.zy' odd/other.zy
+for case in "odd/n|\$'odd/n\\nl.zy'" 'odd/a\ |odd/a\ b.zy' '"odd/a |odd/a\ b.zy' "'odd/a b|odd/a\\ b.zy"; do
+  offered=$(bash -c 'source "$1"; COMP_WORDS=(zylk3tool to-text "$2"); COMP_CWORD=2; _zylk3tool
+    printf "%q " "${COMPREPLY[@]}"' complete "$root/usr/share/bash-completion/completions/zylk3tool" \
+    "${case%%|*}")
+  [ "$offered" = "${case#*|} " ] || fail "completing 'zylk3tool to-text ${case%%|*}' offers '$offered'"
+done
+
+# The package recommends what the desktop's print route and the generic xdg-open use.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = "cups-client, libnotify-bin, libfile-mimeinfo-perl" ] ||
+  fail "the package recommends '$recommends'"
 
 # Documents are known by their first line, and by their name.
 mkdir -p "$scratch/data"

@@ -107,7 +107,7 @@ printf 'Да\nДа\nДа\n' >"$scratch/letter.txt"
 # F6 from the desktop launcher, as the menu entry runs it; then the job is waited for.
 desktop() { # [ENVIRONMENT...]
   (cd "$scratch" && env -i PATH="$scratch/bin:/usr/bin:/bin" CUPS_SERVER="$CUPS_SERVER" \
-    PAPERCONF=/dev/null ZYLK3_VIDEO=headless ZYLK3_KEYS='n{Enter}{F6}{Esc}y' "$@" \
+    PAPERCONF="$scratch/no-papersize" ZYLK3_VIDEO=headless ZYLK3_KEYS='n{Enter}{F6}{Esc}y' "$@" \
     "$scratch/usr/lib/zylk3/zylk3-desktop" "$scratch/letter.zy" </dev/null >"$scratch/out" 2>&1) ||
     fail "the desktop launcher ended with $?: $(cat "$scratch/out")"
   for _ in $(seq 300); do

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_view.h"
 #include "platform/runtime.h"
 #include "support/fake_dos_view.h"
+#include "support/program_start.h"
 
 namespace fs = std::filesystem;
 
@@ -174,28 +175,6 @@ TEST_F(HostFiles, TheCurrentDirectoryIsTheWorkingDirectory) {
   EXPECT_EQ(DosCurrentDirectory('C'), "");
 }
 
-// Sets an environment variable for the test's duration.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(DosEnvironment, PathComesTheDosWay) {
   struct Case {
     const char* host;
@@ -209,15 +188,15 @@ TEST(DosEnvironment, PathComesTheDosWay) {
       {nullptr, ""},
   };
   for (const Case& c : cases) {
-    ScopedEnv path("PATH", c.host);
+    ScopedSetting path("PATH", c.host);
     EXPECT_EQ(DosGetEnv("PATH"), c.dos) << (c.host ? c.host : "(unset)");
     EXPECT_EQ(DosGetEnv("path"), c.dos);
   }
 }
 
 TEST(DosEnvironment, NamesAreLookedUpInUpperCase) {
-  ScopedEnv upper("ZYLK3_DOS_TEST", "C:/x\\y");
-  ScopedEnv lower("zylk3_dos_lower", "hidden");
+  ScopedSetting upper("ZYLK3_DOS_TEST", "C:/x\\y");
+  ScopedSetting lower("zylk3_dos_lower", "hidden");
   EXPECT_EQ(DosGetEnv("zylk3_dos_test"), "C:/x\\y");  // only PATH is converted
   EXPECT_EQ(DosGetEnv("Zylk3_Dos_Test"), "C:/x\\y");
   EXPECT_EQ(DosGetEnv("zylk3_dos_lower"), "");

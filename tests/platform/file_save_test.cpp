@@ -89,6 +89,41 @@ TEST_F(SaveFile, ReplacesTheFileALinkPointsTo) {
   EXPECT_EQ(Read(Path("target.zy")), "new");
 }
 
+// Another user's link in a directory like /tmp is not followed, wherever the way to the
+// file meets it: as the name, behind the user's own link, or as a directory on the way.
+TEST_F(SaveFile, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "a link of another user's takes the superuser to make";
+  ASSERT_EQ(mkdir(Path("shared").c_str(), 01777), 0);
+  chmod(Path("shared").c_str(), 01777);
+  ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0755), 0);
+  Write(Path("target.zy"), "old");
+  auto linkAs = [&](uid_t owner, const std::string& to, const char* name) {
+    ASSERT_EQ(symlink(to.c_str(), Path(name).c_str()), 0);
+    ASSERT_EQ(lchown(Path(name).c_str(), owner, owner), 0);
+  };
+  constexpr uid_t Other = 54321;
+  linkAs(Other, Path("target.zy"), "shared/doc.zy");
+  linkAs(Other, Path("elsewhere"), "shared/folder");
+  linkAs(0, "doc.zy", "shared/mine.zy");
+  linkAs(0, "shared/mine.zy", "own.zy");
+  linkAs(0, Path("target.zy"), "shared/ok.zy");
+  struct Case {
+    const char* name;
+    SaveResult result;
+  } cases[] = {
+      {"shared/doc.zy", SaveResult::WriteFailed},
+      {"shared/../shared/./doc.zy", SaveResult::WriteFailed},
+      {"own.zy", SaveResult::WriteFailed},
+      {"shared/folder/new.zy", SaveResult::WriteFailed},
+      {"shared/ok.zy", SaveResult::Saved},
+  };
+  for (const Case& c : cases) {  // the one that saves comes last
+    EXPECT_EQ(Save(Path(c.name), "new"), c.result) << c.name;
+    EXPECT_EQ(Read(Path("target.zy")), c.result == SaveResult::Saved ? "new" : "old") << c.name;
+  }
+  EXPECT_EQ(EntriesIn(Path("elsewhere")), 0);
+}
+
 TEST_F(SaveFile, WritesAHardLinkedFileInPlace) {
   Write(Path("one.zy"), "old");
   ASSERT_EQ(link(Path("one.zy").c_str(), Path("two.zy").c_str()), 0);

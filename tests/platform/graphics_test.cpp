@@ -3,6 +3,7 @@
 #include "headless.h"
 #include "platform/video/framebuffer.h"
 #include "support/graphics_probe.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(GraphicsModes, HaveTheSizesAndColoursOfTheirAdapters) {
 }
 
 TEST(GraphicsModes, NeedTheirDriverRegistered) {
-  setenv("ZYLK3_VIDEO", "headless", 1);
+  StartProgram();
   ResetGraphics();
   RegisterBGIdriver(LinkedImage::CGADriver);
   InitGraph(VGA, 0);

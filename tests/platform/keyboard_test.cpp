@@ -19,36 +19,15 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/runtime.h"
 #include "platform/signal_wake.h"
+#include "support/program_start.h"
+#include "support/stdin_from.h"
 
 namespace {
 
 class Keyboard : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("ZYLK3_VIDEO", "headless", 1);
-    unsetenv("ZYLK3_SNAPSHOT");
-  }
-  static void Load(const std::string& keys) {
-    setenv("ZYLK3_KEYS", keys.c_str(), 1);
-    LoadKeyScript();
-  }
-};
-
-// Stdin taken from a file for the life of the object.
-class StdinFrom {
- public:
-  explicit StdinFrom(const char* path) : saved_(dup(STDIN_FILENO)) {
-    int fd = open(path, O_RDONLY);
-    dup2(fd, STDIN_FILENO);
-    close(fd);
-  }
-  ~StdinFrom() {
-    dup2(saved_, STDIN_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_;
+  void SetUp() override { StartProgram(); }
+  static void Load(const std::string& keys) { UseKeys(keys); }
 };
 
 bool Exists(const std::string& path) {
@@ -65,7 +44,7 @@ TEST_F(Keyboard, ReadsTheScriptsPairsThenEndsWhenItRunsOut) {
 }
 
 TEST_F(Keyboard, AnUnknownKeyNameEndsTheRunBeforeAnything) {
-  setenv("ZYLK3_KEYS", "ab{Bogus}", 1);
+  UseSetting("ZYLK3_KEYS", "ab{Bogus}");
   EXPECT_EQ(EndCode(LoadKeyScript), 2);
 }
 
@@ -154,7 +133,7 @@ TEST_F(Keyboard, AHeadlessLineEndsTheRunWhenTheScriptRunsOut) {
 }
 
 TEST_F(Keyboard, AtTheEndOfInputEveryTerminalReadGivesEnter) {
-  setenv("ZYLK3_VIDEO", "window", 1);  // but no window is open: the text phase
+  UseSetting("ZYLK3_VIDEO", "window");  // but no window is open: the text phase
   StdinFrom input("/dev/null");
   Load("ab{Enter}c");
   CapturedOutput output;
@@ -167,7 +146,7 @@ TEST_F(Keyboard, AtTheEndOfInputEveryTerminalReadGivesEnter) {
 }
 
 TEST_F(Keyboard, ALineBegunByTheScriptEndsAtTheTerminal) {
-  setenv("ZYLK3_VIDEO", "window", 1);
+  UseSetting("ZYLK3_VIDEO", "window");
   StdinFrom input("/dev/null");
   Load("C:\\ZY");
   CapturedOutput output;
@@ -180,7 +159,7 @@ TEST_F(Keyboard, SnapshotsAreTakenWhenTheProgramReadsThatFar) {
   std::string dir = "/tmp/zylk3-keys-XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   std::string named = dir + "/named one.png", setting = dir + "/setting.png";
-  setenv("ZYLK3_SNAPSHOT", setting.c_str(), 1);
+  UseSetting("ZYLK3_SNAPSHOT", setting);
   Load("a{Snapshot:" + named + "}b{Snapshot}");
   EXPECT_EQ(Hex(ReadKeyCodes()), "1E61");
   EXPECT_FALSE(Exists(named));

@@ -14,6 +14,7 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ SDL_Event Text(const char* text) {
 // The pairs that the events put in the buffer, a character still waiting for its
 // text included (as after two waits for events).
 std::string Typed(const std::vector<SDL_Event>& events) {
-  setenv("ZYLK3_KEYS", "", 1);
-  LoadKeyScript();
+  UseKeys("");
   BuildLayoutTables();
   SetTextKeys(KeyShowing);
   for (const SDL_Event& e : events) WindowKeyEvent(e);
@@ -171,8 +171,7 @@ TEST(WindowKeys, CtrlPauseIsTheBreakRequest) {
 }
 
 TEST(WindowKeys, TheCloseButtonIsEsc) {
-  setenv("ZYLK3_KEYS", "", 1);
-  LoadKeyScript();
+  UseKeys("");
   WindowKeyEvent(Down(SDL_SCANCODE_A));
   WindowCloseRequested();
   EXPECT_EQ(Hex(TakeTypedKey()), "1E61");
@@ -181,8 +180,7 @@ TEST(WindowKeys, TheCloseButtonIsEsc) {
 }
 
 TEST(WindowKeys, ACharacterWaitsOneWaitForItsText) {
-  setenv("ZYLK3_KEYS", "", 1);
-  LoadKeyScript();
+  UseKeys("");
   WindowKeyEvent(Down(SDL_SCANCODE_Q));
   AgeWindowText();
   EXPECT_FALSE(KeyWaiting());

@@ -1,5 +1,5 @@
 // The text phase on a real terminal (a pseudo-terminal standing in for the user's).
-#include "platform/keyboard/terminal.h"
+#include "platform/host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/runtime.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ class Terminal : public ::testing::Test {
     savedStdin_ = dup(STDIN_FILENO);
     dup2(user, STDIN_FILENO);
     close(user);
-    setenv("ZYLK3_VIDEO", "window", 1);  // no window is open: keys come from the terminal
-    setenv("ZYLK3_KEYS", "", 1);
-    LoadKeyScript();
+    StartProgram({.Video = "window"});  // no window is open: keys come from the terminal
   }
   void TearDown() override {
     dup2(savedStdin_, STDIN_FILENO);

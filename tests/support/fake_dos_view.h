@@ -1,4 +1,5 @@
-// A DOS machine of a test's own making, put in place of the host with ScopedDosView:
+// A DOS machine of a test's own making, put in place of the host's view with
+// ScopedDosView:
 //   FakeDosView dos;
 //   dos.Directory = "ZYLK";
 //   dos.AddFile("C:\\ZYLK\\ZYLK3.EXE", "");
@@ -37,4 +38,17 @@ class FakeDosView : public DosView {
   const std::optional<std::string>* Find(std::string_view name) const;
   // The names as added; no contents for an unreadable file.
   std::map<std::string, std::optional<std::string>> files_;
+};
+
+// Puts a view in place of the host's for the lifetime of this object, then the one
+// before it back. In the programs that link the probes (link_probes.cpp).
+class ScopedDosView {
+ public:
+  explicit ScopedDosView(DosView& view);
+  ScopedDosView(const ScopedDosView&) = delete;
+  ScopedDosView& operator=(const ScopedDosView&) = delete;
+  ~ScopedDosView();
+
+ private:
+  DosView* previous_;
 };

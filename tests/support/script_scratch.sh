@@ -1,6 +1,7 @@
 # What the test scripts share, sourced with `test_name` set: `fail`, a check of the
-# programs a script drives (`needs "HINT" PROGRAM...`), and a scratch directory whose
-# processes (their ids added to `pids`) are stopped and which is removed at the end.
+# programs a script drives (`needs "HINT" PROGRAM...`), a scratch directory whose
+# processes (their ids added to `pids`) are stopped and which is removed at the end,
+# and an X server of the script's own (`start_xvfb`).
 fail() {
   echo "$test_name: $*" >&2
   exit 1
@@ -21,3 +22,18 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+
+# An Xvfb on a display it picks free, which it names once it is ready; DISPLAY is then
+# set to it. Without -noreset the server resets when a client's first look at the
+# display closes, under a window being opened.
+start_xvfb() {
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+    2>"$scratch/xvfb.log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    grep -q . "$scratch/display" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$scratch/display")"
+}

@@ -90,6 +90,82 @@ TEST(ToolBatchSafety, OutputsAndInputsUnderRNeverFollowALink) {
   EXPECT_EQ(Tool({"to-text", "work/b.zy"}, dir).Stdout, "привет\n");
 }
 
+// As in /tmp: in a sticky folder open to all, another user has made each output name a
+// link to a file of root's own before root runs the tool there.
+TEST(ToolBatchSafety, NoOutputGoesThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's link takes the superuser to make";
+  std::string dir = ScratchDir();
+  fs::create_directories(dir + "/shared");
+  fs::permissions(dir + "/shared", fs::perms::all | fs::perms::sticky_bit);
+  fs::permissions(dir, fs::perms::all);
+  WriteFile(dir + "/secret", "precious");
+  fs::permissions(dir + "/secret", fs::perms::owner_read | fs::perms::owner_write);
+  WriteFile(dir + "/in.zy", Damaged("sound.zy"));
+  WriteFile(dir + "/in.txt", "привет\n");
+  WriteFile(dir + "/in.prn", Tool({"print", "in.zy"}, dir).Stdout);
+  auto plant = [&](const std::string& name) {
+    ASSERT_TRUE(LinkAs(Stranger, dir + "/secret", dir + "/shared/" + name));
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string written;  // the output file, when not the -o name itself
+  } cases[] = {
+      {{"to-text", "../in.zy", "-o", "out.txt"}, ""},
+      {{"to-text", "--salvage", "../in.zy", "-o", "salvaged.txt"}, ""},
+      {{"print", "../in.zy", "-o", "out.prn"}, ""},
+      {{"render", "../in.zy", "-o", "out.png"}, ""},
+      {{"from-text", "../in.txt", "-o", "out.zy"}, ""},
+      {{"preview", "../in.prn", "--paper", "a4", "-o", "out.pdf"}, ""},
+      {{"preview", "../in.prn", "--paper", "a4", "-o", "page.png"}, "page-1.png"},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.written.empty() ? c.args.back() : c.written;
+    plant(name);
+    RunResult run = Tool(c.args, dir + "/shared");
+    EXPECT_EQ(run.ExitCode, 0) << name << ": " << run.Stderr;
+    EXPECT_FALSE(IsLink(dir + "/shared/" + name)) << name;
+    EXPECT_GT(fs::file_size(dir + "/shared/" + name), 8u) << name;
+  }
+  EXPECT_EQ(ReadFile(dir + "/shared/out.txt"), Tool({"to-text", "in.zy"}, dir).Stdout);
+  // The thumbnail goes into the file itself, which a file manager holds open: a link
+  // there is refused, not renamed over.
+  plant("thumb.png");
+  RunResult thumbnail =
+      Tool({"render", "--thumbnail", "128", "../in.zy", "-o", "thumb.png"}, dir + "/shared");
+  EXPECT_EQ(thumbnail.ExitCode, 1);
+  EXPECT_EQ(thumbnail.Stderr,
+            "zylk3tool: render: thumb.png: is a link; the picture is not written through it\n");
+  EXPECT_TRUE(IsLink(dir + "/shared/thumb.png"));
+  // A link to what is no file is neither written through nor replaced: in /dev such
+  // links are the system's.
+  ASSERT_TRUE(LinkAs(Stranger, "/dev/null", dir + "/shared/device.prn"));
+  fs::create_directory_symlink(dir, dir + "/shared/folder.txt");
+  for (const auto& [name, what] :
+       {std::pair<std::string, std::string>{"device.prn", "a device or a pipe"},
+        {"folder.txt", "a directory"}}) {
+    RunResult refused = Tool({name.ends_with(".prn") ? "print" : "to-text", "../in.zy", "-o", name},
+                             dir + "/shared");
+    EXPECT_EQ(refused.ExitCode, 1) << name;
+    EXPECT_NE(refused.Stderr.find(name + ": is a link to " + what + ", not to a file"),
+              std::string::npos)
+        << refused.Stderr;
+    EXPECT_TRUE(IsLink(dir + "/shared/" + name)) << name;
+  }
+  EXPECT_TRUE(ReadFile(dir + "/secret") == "precious") << "written through the link";
+  // A folder on the way that is another user's link is not followed either.
+  fs::create_directories(dir + "/rootsown");
+  ASSERT_TRUE(LinkAs(Stranger, dir + "/rootsown", dir + "/shared/folder"));
+  RunResult through = Tool({"to-text", "../in.zy", "-o", "folder/out.txt"}, dir + "/shared");
+  EXPECT_EQ(through.ExitCode, 1);
+  EXPECT_EQ(through.Stderr,
+            "zylk3tool: to-text: folder/out.txt: cannot be written: Permission denied\n");
+  EXPECT_TRUE(fs::is_empty(dir + "/rootsown"));
+  // The standard output by its name is the standard output.
+  RunResult standard = Tool({"to-text", "in.zy", "-o", "/dev/stdout"}, dir);
+  EXPECT_EQ(standard.ExitCode, 0) << standard.Stderr;
+  EXPECT_EQ(standard.Stdout, ReadFile(dir + "/shared/out.txt"));
+}
+
 TEST(ToolBatchSafety, APartNeverMeetsAnotherFilesOutput) {
   std::string text, shortText = "раз\nдва\nтри\nчетыре\nпять\n";
   for (int n = 1; n <= 400; ++n) text += "строка " + std::to_string(n) + "\n";

@@ -9,6 +9,7 @@
 
 #include "charset/layout_tables.h"
 #include "output/document_format.h"
+#include "support/whole_document.h"
 #include "tools/zylk3tool/salvage.h"
 
 namespace {

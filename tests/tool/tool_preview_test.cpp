@@ -1,16 +1,25 @@
 // preview of the built zylk3tool: what a 9-pin printer puts on the sheet, as PNG pages
 // and as a PDF.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "charset/layout_tables.h"
 #include "output/printing.h"
 #include "platform/graphics/fonts.h"
+#include "support/program_start.h"
 #include "tool/tool_run.h"
 
 namespace {
@@ -37,6 +46,8 @@ TEST(ToolPreview, StopsAtItsPageLimit) {
 
 // 5 mm at 360 pixels an inch.
 constexpr int MarginPixels = 71;
+// The printed document's margin in printer dots: a space of the draft font is 12 wide.
+constexpr int DocumentMarginDots = static_cast<int>(DocumentMargin) * 12;
 
 // A preview page: ink that lies on the form's top edge moves down by whole rows until
 // its top row is row 15 of the sheet, 5.3 mm down (5 mm is 14.2 rows of 1/72 inch).
@@ -106,13 +117,14 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
     ASSERT_EQ(page.Page.Width, 3060);
     ASSERT_EQ(page.Page.Height, 3960);
     for (int n : p == 1 ? std::vector<int>{1, 2, 30, 60} : std::vector<int>{61}) {
-      int printed = n - 1 + 6 * ((n - 1) / 60);  // six empty lines after every 60th
-      int y = printed % 66 * 12;
+      int printed = n - 1 + GapLines * ((n - 1) / LinesBetweenGaps);  // the gaps' empty lines
+      int y = printed % (LinesBetweenGaps + GapLines) * 12;
       const auto& line = lines[static_cast<std::size_t>(n - 1)];
       for (std::size_t i = 0; i < line.size(); ++i)
-        EXPECT_EQ(GlyphMisses(page, font[line[i]], 13 * 12 + static_cast<int>(i) * 12, y), 0)
+        EXPECT_EQ(
+            GlyphMisses(page, font[line[i]], DocumentMarginDots + static_cast<int>(i) * 12, y), 0)
             << "line " << n << " column " << i + 1;
-      EXPECT_FALSE(Inked(page, 13 * 12 - 1, y + 7)) << "the margin is blank";
+      EXPECT_FALSE(Inked(page, DocumentMarginDots - 1, y + 7)) << "the margin is blank";
     }
     EXPECT_EQ(InkInMargins(page.Page), 0);
   }
@@ -126,9 +138,8 @@ TEST(ToolPreview, PlacesEveryDotWhereThePrintedStreamSays) {
 }
 
 TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
-  State = {};
+  StartProgram({.LayoutTables = true});
   State.GlyphFont = BuiltFont();
-  BuildLayoutTables();
   std::vector<std::uint8_t> chart;
   State.PrinterStream = PrinterDevice(chart);
   PrintKeyboardChart();
@@ -145,11 +156,13 @@ TEST(ToolPreview, PrintsTheKeyboardChartOfF9) {
     for (int dot = 0; dot < 8; ++dot)
       EXPECT_EQ(Inked(page, 15 * 12 + 2 + dot, row),
                 (c[static_cast<std::size_t>(row)] << dot & 0x80) != 0);
-  // Chart row 3 (line 3): 18 margin spaces, two spaces' glyphs, then "~" and "!".
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['~']], 20 * 12, 24), 0);
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['!']], 22 * 12, 24), 0);
+  // Chart row 3 (line 3): the margin's spaces, two spaces' glyphs, then "~" and "!".
+  const int margin = static_cast<int>(ChartMargin);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['~']], (margin + 2) * 12, 24), 0);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['!']], (margin + 4) * 12, 24), 0);
   // The last chart row, line 13, ends in the backslash's glyph in its 29th column.
-  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['\\']], 46 * 12, 12 * 12), 0);
+  EXPECT_EQ(GlyphMisses(page, State.GlyphFont[State.KeyToGlyph['\\']], (margin + 28) * 12, 12 * 12),
+            0);
 }
 
 TEST(ToolPreview, WarnsOnceOfWhatItSkips) {
@@ -212,6 +225,8 @@ TEST(ToolPreview, MovesInkOffTheEdgesAndScalesOnlyWhatCannotFit) {
   EXPECT_TRUE(black(wide, wide.Width - MarginPixels - 3, row + 1));
 }
 
+constexpr int Letter = 3060, A4 = 2976;  // the sheet's width at 360 pixels an inch
+
 // Without a paper named, the sheet is the printer's, else the system's, else the
 // locale's, else Letter. No print system answers here (the one that does is the
 // desktop's printing test's).
@@ -223,7 +238,6 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
   RunResult made = RunProgram({.Program = "/usr/bin/localedef",
                                .Args = {"-i", "ru_RU", "-f", "UTF-8", dir + "/ru_RU.UTF-8"}});
   ASSERT_EQ(made.ExitCode, 0) << made.Stderr;
-  constexpr int Letter = 3060, A4 = 2976;  // the sheet's width at 360 pixels an inch
   struct Case {
     std::map<std::string, std::string> env;
     int width;
@@ -238,7 +252,7 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
   };
   for (Case& c : cases) {
     c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
-    c.env.emplace("PAPERCONF", "/dev/null");
+    c.env.emplace("PAPERCONF", dir + "/no-papersize");
     if (c.env.contains("LC_PAPER") || c.env.contains("LANG")) {
       c.env.emplace("LOCPATH", dir);
       // glibc keeps the search path it makes of LOCPATH when it loads a locale from there.
@@ -249,6 +263,86 @@ TEST(ToolPreview, FindsThePaperAsPrintDialogsDo) {
     std::string said;
     for (const auto& [name, value] : c.env) said += name + "=" + value + " ";
     EXPECT_EQ(ReadPng(dir + "/sheet-1.png").Width, c.width) << said;
+  }
+}
+
+// A print system's socket that takes each connection and then never answers, or
+// answers a byte every half second.
+class StalledPrintSystem {
+ public:
+  StalledPrintSystem(const std::string& path, bool trickles) {
+    listening_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(listening_, 8), 0);
+    serving_ = std::thread([this, trickles] {
+      while (!stop_) {
+        pollfd waiting{listening_, POLLIN, 0};
+        if (poll(&waiting, 1, 500) > 0) {
+          int client = accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+          if (client >= 0) clients_.push_back(client);
+        }
+        if (trickles)
+          for (int client : clients_) send(client, "H", 1, MSG_NOSIGNAL);
+      }
+    });
+  }
+  ~StalledPrintSystem() {
+    stop_ = true;
+    serving_.join();
+    for (int client : clients_) close(client);
+    close(listening_);
+  }
+
+ private:
+  int listening_ = -1;
+  std::vector<int> clients_;
+  std::atomic<bool> stop_{false};
+  std::thread serving_;
+};
+
+// However the print system and the paper files stall, the paper is decided at once (the
+// print system is given 2 seconds), and one warning says what failed and what decided.
+TEST(ToolPreview, ThePaperIsFoundInTimeWhateverItsSourcesDo) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/dot.prn", "\x1bL\x01\x00\x80"s);
+  WriteFile(dir + "/a4", "a4\n");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  StalledPrintSystem silent(dir + "/silent.sock", false), trickling(dir + "/trickling.sock", true);
+  const std::string late = "zylk3tool: warning: the print system did not answer within 2 seconds";
+  struct Case {
+    std::map<std::string, std::string> env;
+    int width;
+    std::string warning;
+  } cases[] = {
+      {{{"PAPERCONF", "/dev/zero"}},
+       Letter,
+       "zylk3tool: warning: PAPERCONF (/dev/zero) is not a regular file; the paper is Letter, "
+       "as nothing else names one\n"},
+      {{{"PAPERCONF", dir + "/fifo"}},
+       Letter,
+       "zylk3tool: warning: PAPERCONF (" + dir +
+           "/fifo) is not a regular file; the paper is Letter, as nothing else names one\n"},
+      {{{"CUPS_SERVER", dir + "/silent.sock"}, {"PAPERSIZE", "a4"}},
+       A4,
+       late + "; the paper is A4, as PAPERSIZE says\n"},
+      {{{"CUPS_SERVER", dir + "/trickling.sock"}, {"PAPERCONF", dir + "/a4"}},
+       A4,
+       late + "; the paper is A4, as PAPERCONF (" + dir + "/a4) says\n"},
+  };
+  for (Case& c : cases) {
+    c.env.emplace("CUPS_SERVER", dir + "/no-cups.sock");
+    RunningProgram running = StartProgram({.Env = c.env,
+                                           .Directory = dir,
+                                           .Program = ZYLK3TOOL_BINARY,
+                                           .Args = {"preview", "dot.prn", "-o", "sheet.png"}});
+    RunResult run = FinishProgram(running, std::chrono::seconds(3));
+    EXPECT_EQ(run.ExitCode, 0) << c.warning;
+    EXPECT_EQ(run.Stderr, c.warning);
+    EXPECT_EQ(ReadPng(dir + "/sheet-1.png").Width, c.width) << c.warning;
+    fs::remove(dir + "/sheet-1.png");
   }
 }
 
@@ -291,17 +385,16 @@ TEST(ToolPreview, TheEditorPrintsThroughItToAPdf) {
   GreyPage page = RasterisedPdf(dir + "/printed.pdf", dir);
   ASSERT_EQ(page.Width, 3060);
   ASSERT_EQ(page.Height, 3960);
-  // The glyphs of D and a after the 13 margin spaces; their top row lands 15 rows in.
+  // The glyphs of D and a after the margin's spaces; their top row lands 15 rows in.
   GlyphFontRecords font = BuiltFont();
-  State = {};
-  BuildLayoutTables();
+  StartProgram({.LayoutTables = true});
   std::vector<int> glyphs{State.KeyToGlyph['D'], State.KeyToGlyph['a']};
   int shift = 15 - TopPin(font, glyphs), misses = 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     for (int c = 0; c < 12; ++c)
       for (int pin = 0; pin < 8; ++pin) {
         bool dot = ((font[glyphs[i]][static_cast<std::size_t>(c + 2)] << pin) & 0x80) != 0;
-        int x = 13 * 12 + static_cast<int>(i) * 12 + c;
+        int x = DocumentMarginDots + static_cast<int>(i) * 12 + c;
         int grey = page.At(3 * x + 1, 5 * (pin + shift) + 2);
         if (dot ? grey > 64 : grey < 192) ++misses;
       }

@@ -20,20 +20,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-// The bytes that F6 sends for the lines: 13 margin spaces, the glyph commands, CR LF,
-// and six more line ends after every 60th line.
+// The bytes that F6 sends for the lines: the margin's spaces, the glyph commands, CR LF,
+// and the gap's line ends after every 60th line.
 std::string PrintedLines(const std::vector<std::vector<int>>& lines, const GlyphFontRecords& font) {
   std::string bytes;
   for (std::size_t n = 1; n <= lines.size(); ++n) {
-    bytes += std::string(13, ' ');
+    bytes += std::string(DocumentMargin, ' ');
     for (int g : lines[n - 1]) {
       bytes += "\x1bL\x0c\x00"s;
       for (int c = 2; c <= 13; ++c)
         bytes += static_cast<char>(font[g][static_cast<std::size_t>(c)]);
     }
     bytes += "\r\n";
-    if (n % 60 == 0)
-      for (int i = 0; i < 6; ++i) bytes += "\r\n";
+    if (n % LinesBetweenGaps == 0)
+      for (int i = 0; i < GapLines; ++i) bytes += "\r\n";
   }
   return bytes;
 }
@@ -49,7 +49,7 @@ TEST(ToolPrint, SendsWhatF6Sends) {
   EXPECT_EQ(Tool({"print", dir + "/doc.zy", "-o", dir + "/doc.prn"}).ExitCode, 0);
   EXPECT_TRUE(ReadFile(dir + "/doc.prn") == run.Stdout);
   // A file of the magic line alone is a new document: one empty line.
-  EXPECT_EQ(Tool({"print", dir + "/empty.zy"}).Stdout, std::string(13, ' ') + "\r\n");
+  EXPECT_EQ(Tool({"print", dir + "/empty.zy"}).Stdout, std::string(DocumentMargin, ' ') + "\r\n");
 }
 
 TEST(ToolPrint, FindsTheFontBesideItselfAndNowhereElse) {
@@ -81,7 +81,7 @@ TEST(ToolPrint, FindsTheFontBesideItselfAndNowhereElse) {
                                 .Args = {"-c", "exec " + c.program + " print " + doc}});
     EXPECT_EQ(run.ExitCode, c.exitCode) << c.program << " along " << c.path << ": " << run.Stderr;
     if (c.exitCode == 0) {
-      EXPECT_EQ(run.Stdout.size(), 13 + 49 * 16 + 2 + 13 + 47 * 16 + 2 + 13 + 2u);
+      EXPECT_EQ(run.Stdout.size(), 3 * DocumentMargin + 49 * 16 + 2 + 47 * 16 + 2 + 2u);
     } else {
       EXPECT_NE(run.Stderr.find("zylk3.typ"), std::string::npos) << run.Stderr;
     }

@@ -29,7 +29,12 @@ export async function StartPageServer(folder) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // The browser's open connections too: a page's next request finds no server, as
+    // without the network.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
     serve: (other) => { folder = other; },
   };
 }

@@ -13,17 +13,7 @@ source "$(dirname "$0")/../support/script_scratch.sh"
 needs "scripts/deps installs xvfb, xdotool, xclip, x11-utils and x11-xkb-utils" \
   Xvfb xdotool xclip xprop setxkbmap
 
-# Xvfb picks a free display and names it when it is ready. Without -noreset the server
-# resets when SDL's first look at the display closes, under the window being opened.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
-  2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q . "$scratch/display" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$(head -n1 "$scratch/display")"
+start_xvfb
 
 # Every wait is bounded: nothing here can hang the test run.
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
@@ -93,9 +83,12 @@ bells() { tr -cd '\a' <"$scratch/$1.out" | wc -c; }
 # 1. Typing, moving, Ins, F3, Enter, F2 and Esc Y in the window leave the screen that
 # the same keys leave headless.
 start_window typed "$scratch/empty"
-# The window shows the icon of the desktop's menu, which the build draws beside it.
-icon=$(timeout 10 xprop -id "$window" _NET_WM_ICON) || fail "xprop failed"
-grep -q 'Icon (48 x 48)' <<<"$icon" || fail "the window has no icon: ${icon:0:80}"
+# The window shows the icon of the desktop's menu, which the build draws beside it, in
+# every size the package installs, each place on the desktop taking the size it draws.
+icon=$(timeout 10 xprop -len 1000000 -id "$window" _NET_WM_ICON) || fail "xprop failed"
+sizes=$(grep -o 'Icon ([0-9]* x [0-9]*)' <<<"$icon" | tr '\n' ' ')
+[ "$sizes" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) " ] ||
+  fail "the window's icon comes in sizes '$sizes': ${icon:0:80}"
 x type --delay 20 abc
 x key --delay 20 Left Left Insert
 x type x

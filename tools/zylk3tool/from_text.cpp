@@ -2,11 +2,11 @@
 #include <string>
 
 #include "charset/layout_tables.h"
+#include "document_text/glyph_text.h"
 #include "output/document_format.h"
 #include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
-#include "tools/zylk3tool/glyph_text.h"
 #include "tools/zylk3tool/tool_files.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #include "tools/zylk3tool/tool_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -77,8 +80,24 @@ std::string NumberedName(const std::string& path, std::size_t n) {
 
 namespace {
 
+// What a link at the path leads to; none where the path is no link, or one that leads
+// nowhere.
+std::optional<struct stat> LinkTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) != 0)
+    return {};
+  return st;
+}
+
+// No name, "-", or a link that leads to the standard output itself (/dev/stdout).
 bool ToStandardOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (!path.empty() && path != "-") return false;
+  if (!path.empty() && path != "-") {
+    std::optional<struct stat> target = LinkTarget(path);
+    struct stat out {};
+    if (!target || ::fstat(STDOUT_FILENO, &out) != 0 || target->st_dev != out.st_dev ||
+        target->st_ino != out.st_ino)
+      return false;
+  }
   errno = 0;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
   if (std::fflush(stdout) != 0 || !written)
@@ -99,16 +118,26 @@ void Written(const std::string& path, SaveResult result) {
 
 }  // namespace
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes, bool overLink) {
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (ToStandardOutput(path, bytes)) return;
+  // A link to what is no file is neither written through, as a planted one would have
+  // it (to a disk's device), nor replaced: in /dev such a link is the system's own.
+  if (std::optional<struct stat> target = LinkTarget(path); target && !S_ISREG(target->st_mode))
+    Fail(BadInput, Shown(path) + ": is a link to " +
+                       (S_ISDIR(target->st_mode) ? "a directory" : "a device or a pipe") +
+                       ", not to a file; name what it leads to itself");
   errno = 0;
-  Written(path, overLink ? SaveHostFileOverLink(path, bytes) : SaveHostFileSafely(path, bytes));
+  Written(path, SaveHostFileOverLink(path, bytes));
 }
 
 void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (ToStandardOutput(path, bytes)) return;
   errno = 0;
-  Written(path, WriteHostFileInPlace(path, bytes));
+  SaveResult result = WriteHostFileInPlace(path, bytes);
+  struct stat st {};
+  if (result == SaveResult::CannotCreate && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    Fail(BadInput, Shown(path) + ": is a link; the picture is not written through it");
+  Written(path, result);
 }
 
 namespace {

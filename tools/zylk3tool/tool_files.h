@@ -47,12 +47,15 @@ void RefuseInputAsOutput(const std::string& input, const std::string& output);
 // NAME.EXT as the nth of several files: NAME-n.EXT (NAME-n without an extension).
 std::string NumberedName(const std::string& path, std::size_t n);
 // The bytes to the file, which they replace only once all of them are written; to
-// standard output when no file is named or the name is "-". With `overLink`, a link
-// at the path is itself replaced rather than what it leads to.
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
-                 bool overLink = false);
+// standard output when no file is named, the name is "-", or a link to the standard
+// output itself (/dev/stdout). Any other link at the path is itself replaced, never
+// written through: the tool runs as root over files from elsewhere, and in a shared
+// directory another user's link could lead to any file. A link to a directory, a
+// device or a pipe is refused.
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
 // The bytes into the file itself, for a caller that holds it open and reads it back (a
-// file manager's thumbnail); to standard output as WriteOutput.
+// file manager's thumbnail); a link there is refused, since renaming over it would
+// leave the caller's file empty. To standard output as WriteOutput.
 void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes);
 // A file name as the reports show it: as it is, unless it holds a control character
 // or bytes that are not printable UTF-8; then quoted as a shell reads it back

@@ -11,13 +11,13 @@ std::string ownClipboard;
 }  // namespace
 
 bool PutClipboardText(const std::string& text) {
-  if (VideoIsWindow()) return SDL_SetClipboardText(text.c_str()) == 0;
+  if (HostWindowOpen()) return SDL_SetClipboardText(text.c_str()) == 0;
   ownClipboard = text;
   return true;
 }
 
 std::optional<std::string> ClipboardText() {
-  if (!VideoIsWindow()) return ownClipboard;
+  if (!HostWindowOpen()) return ownClipboard;
   char* text = SDL_GetClipboardText();
   std::string taken = text ? text : "";
   SDL_free(text);

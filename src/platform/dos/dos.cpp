@@ -14,8 +14,6 @@
 
 namespace {
 
-DosView* active = nullptr;
-
 // The DOS name of the file at the end of a host path, past every link: C: and
 // backslashes. Empty where the path leads nowhere.
 std::string RealDosName(const std::string& path) {
@@ -30,34 +28,22 @@ std::string RealDosName(const std::string& path) {
 
 }  // namespace
 
-DosView& ActiveDosView() {
-  return active ? *active : HostDosView();
-}
-
-ScopedDosView::ScopedDosView(DosView& view) : previous_(active) {
-  active = &view;
-}
-
-ScopedDosView::~ScopedDosView() {
-  active = previous_;
-}
-
 std::string DosGetEnv(std::string_view name) {
   std::string upper(name);
   for (char& c : upper) c = AsciiUpper(c);
-  return ActiveDosView().GetEnv(upper);
+  return HostDosView().GetEnv(upper);
 }
 
 bool DosFileExists(std::string_view name) {
-  return ActiveDosView().FileExists(name);
+  return HostDosView().FileExists(name);
 }
 
 char DosCurrentDrive() {
-  return ActiveDosView().CurrentDrive();
+  return HostDosView().CurrentDrive();
 }
 
 std::string DosCurrentDirectory(char drive) {
-  return ActiveDosView().CurrentDirectory(drive);
+  return HostDosView().CurrentDirectory(drive);
 }
 
 std::string DosLinkTarget(std::string_view name) {
@@ -87,7 +73,7 @@ DosFile::~DosFile() {
 
 int DosFile::OpenForReading(std::string_view name) {
   if (fd_ >= 0) Close();
-  int fd = ActiveDosView().OpenForReading(name);
+  int fd = HostDosView().OpenForReading(name);
   if (fd < 0) return -fd;
   fd_ = fd;
   return 0;

@@ -1,5 +1,5 @@
-// Where the DOS calls of dos.h get their answers: the host by default, or a view that a
-// test puts in its place for its own duration.
+// Where the DOS calls of dos.h get their answers: the host's view (dos_host.h), which
+// a test may put a view of its own making in place of.
 #pragma once
 
 #include <string>
@@ -16,19 +16,4 @@ class DosView {
   virtual std::string CurrentDirectory(char drive) = 0;
   // A read-only descriptor of the file's bytes, or -(DOS error).
   virtual int OpenForReading(std::string_view name) = 0;
-};
-
-// The view in force.
-DosView& ActiveDosView();
-
-// Puts a view in place for the lifetime of this object, then the one before it back.
-class ScopedDosView {
- public:
-  explicit ScopedDosView(DosView& view);
-  ScopedDosView(const ScopedDosView&) = delete;
-  ScopedDosView& operator=(const ScopedDosView&) = delete;
-  ~ScopedDosView();
-
- private:
-  DosView* previous_;
 };

@@ -1,4 +1,4 @@
-#include "platform/dos/file_attributes.h"
+#include "platform/host.h"
 
 #include <sys/xattr.h>
 

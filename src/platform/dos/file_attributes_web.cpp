@@ -1,4 +1,4 @@
-#include "platform/dos/file_attributes.h"
+#include "platform/host.h"
 
 // The browser's files have no extended attributes.
 bool CopyFileAttributes(const std::string&, int) {

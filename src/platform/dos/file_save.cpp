@@ -14,7 +14,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_host.h"
-#include "platform/dos/file_attributes.h"
+#include "platform/host.h"
+#include "platform/dos/foreign_link.h"
 #include "platform/dos/write_fully.h"
 
 namespace {
@@ -56,10 +57,11 @@ int MakeTemporaryFile(const std::string& path, std::string& temp) {
 }
 
 // A device or a pipe takes the bytes as they come; there is nothing to keep or flush.
-SaveResult WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes) {
+SaveResult WriteToDevice(const std::string& path, std::span<const std::uint8_t> bytes,
+                         int noFollow) {
   // Non-blocking: a pipe nobody has open refuses at once, and one whose reader takes
   // nothing is waited for only until the run is told to end.
-  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow);
   if (fd < 0) return SaveResult::CannotCreate;
   bool ok = WriteFully(fd, bytes);
   ok = ::close(fd) == 0 && ok;
@@ -91,8 +93,8 @@ bool Flushed(int fd, std::span<const std::uint8_t> bytes, off_t size) {
 // it, a directory that refuses the rename) is written over where it lies. Its new size
 // is reserved before a byte of it changes, and the bytes about to be overwritten are
 // kept, so that a failure afterwards puts the old file back as it was.
-SaveResult WriteOver(const std::string& path, std::span<const std::uint8_t> bytes) {
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+SaveResult WriteOver(const std::string& path, std::span<const std::uint8_t> bytes, int noFollow) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | noFollow);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
     if (fd >= 0) ::close(fd);
@@ -164,12 +166,32 @@ SaveResult SaveFileSafely(std::string_view name, std::span<const std::uint8_t> b
   return SaveHostFileSafely(path, bytes);
 }
 
-SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+// With `followLinks` a link at the path saves into the file it leads to, as editors do;
+// without, the link itself is replaced. Either way no foreign link on the way there is
+// followed.
+SaveResult SaveHostFile(std::string path, std::span<const std::uint8_t> bytes, bool followLinks) {
   if (path.empty()) return SaveResult::CannotCreate;
+  if (FollowsForeignLink(followLinks ? path : HostDirectoryOf(path))) {
+    errno = EACCES;
+    return SaveResult::WriteFailed;
+  }
+  const int noFollow = followLinks ? 0 : O_NOFOLLOW;
   struct stat st {};
-  bool exists = ::stat(path.c_str(), &st) == 0;
+  bool exists = (followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0;
   // A link that leads nowhere (to a drive not mounted, or round in a loop) stays a link.
   if (!exists && ::lstat(path.c_str(), &st) == 0) return SaveResult::CannotCreate;
+  if (exists && S_ISLNK(st.st_mode)) {
+    switch (ReplaceFile(path, nullptr, bytes)) {
+      case Replace::Done:
+        return SaveResult::Saved;
+      case Replace::Failed:
+        return SaveResult::WriteFailed;
+      case Replace::NotHere:
+        return SaveResult::CannotCreate;
+    }
+  }
   if (exists) {
     // A file without write permission is read-only, for the superuser too, as DOS had it.
     bool denied = ::access(path.c_str(), W_OK) != 0;
@@ -178,36 +200,32 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
       errno = S_ISDIR(st.st_mode) ? EISDIR : why;
       return SaveResult::CannotCreate;
     }
-    if (!S_ISREG(st.st_mode)) return WriteToDevice(path, bytes);
-    if (st.st_nlink > 1) return WriteOver(path, bytes);
+    if (!S_ISREG(st.st_mode)) return WriteToDevice(path, bytes, noFollow);
+    if (st.st_nlink > 1) return WriteOver(path, bytes, noFollow);
     // The file a link points to is the one replaced.
     char real[PATH_MAX];
-    if (::realpath(path.c_str(), real)) path = real;
+    if (followLinks && ::realpath(path.c_str(), real)) path = real;
   }
   Replace replaced = ReplaceFile(path, exists ? &st : nullptr, bytes);
   if (replaced == Replace::Done) return SaveResult::Saved;
   // Written over in place, the old file needs only the room that the new one adds.
-  if (exists) return WriteOver(path, bytes);
+  if (exists) return WriteOver(path, bytes, noFollow);
   return replaced == Replace::Failed ? SaveResult::WriteFailed : SaveResult::CannotCreate;
 }
 
+}  // namespace
+
+SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> bytes) {
+  return SaveHostFile(std::move(path), bytes, true);
+}
+
 SaveResult SaveHostFileOverLink(const std::string& path, std::span<const std::uint8_t> bytes) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-    return SaveHostFileSafely(path, bytes);
-  switch (ReplaceFile(path, nullptr, bytes)) {
-    case Replace::Done:
-      return SaveResult::Saved;
-    case Replace::Failed:
-      return SaveResult::WriteFailed;
-    case Replace::NotHere:
-      break;
-  }
-  return SaveResult::CannotCreate;
+  return SaveHostFile(path, bytes, false);
 }
 
 SaveResult WriteHostFileInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return SaveResult::CannotCreate;
   bool ok = WriteFully(fd, bytes, NeverGiveUp);
   ok = ::close(fd) == 0 && ok;

@@ -20,8 +20,6 @@ constexpr ModeInfo Modes[] = {
     {HercMono, 0, 720, 348, 2}, {VGA, 0, 640, 200, 16},   {VGA, 1, 640, 350, 16},
 };
 
-std::bitset<LinkedImageCount> registered;
-
 bool IsDriver(LinkedImage image) {
   return image == LinkedImage::CGADriver || image == LinkedImage::EGAVGADriver ||
          image == LinkedImage::HercDriver;
@@ -29,8 +27,8 @@ bool IsDriver(LinkedImage image) {
 
 int Register(LinkedImage image, bool wantDriver, int failure) {
   auto i = static_cast<std::size_t>(image);
-  if (IsDriver(image) != wantDriver || FailingRegistrations()[i]) return failure;
-  registered[i] = true;
+  if (IsDriver(image) != wantDriver) return failure;
+  Registrations()[i] = true;
   return static_cast<int>(i);
 }
 
@@ -68,18 +66,9 @@ GraphicsState& Graph() {
   return state;
 }
 
-std::bitset<LinkedImageCount>& FailingRegistrations() {
-  static std::bitset<LinkedImageCount> failing;
-  return failing;
-}
-
-void ResetGraphics() {
-  CloseVideo();
-  Graph() = {};
-  DrawCounts() = {};
-  registered.reset();
-  FailingRegistrations().reset();
-  Screen().Reset(0, 0, 2);
+std::bitset<LinkedImageCount>& Registrations() {
+  static std::bitset<LinkedImageCount> registered;
+  return registered;
 }
 
 int RegisterBGIdriver(LinkedImage image) {
@@ -93,7 +82,7 @@ void InitGraph(std::int16_t driver, std::int16_t mode) {
   const ModeInfo* info = nullptr;
   for (const ModeInfo& m : Modes)
     if (m.Driver == driver && m.Mode == mode) info = &m;
-  if (!info || !registered[static_cast<std::size_t>(DriverImageFor(driver))]) {
+  if (!info || !Registrations()[static_cast<std::size_t>(DriverImageFor(driver))]) {
     g.Result = info ? grInvalidDriver : grInvalidMode;
     return;
   }
@@ -129,7 +118,6 @@ int GetColor() {
 }
 
 void PutPixel(int x, int y, int colour) {
-  ++DrawCounts().PutPixels;
   Screen().Set(x, y, colour);
 }
 
@@ -198,7 +186,6 @@ void GetImage(int x1, int y1, int x2, int y2, ImageBuffer& image) {
 }
 
 void PutImage(int x, int y, const ImageBuffer& image, PutOp op) {
-  ++DrawCounts().PutImages;
   if (image.size() < 4) return;
   int w = image[0] + (image[1] << 8) + 1, h = image[2] + (image[3] << 8) + 1;
   if (image.size() < 4 + static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,11 @@ void SetTextStyle(int font, int size);
 void OutText(std::string_view text);
 void OutTextXY(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);
+// A character made of dots, drawn as a character of the small font at its size at the
+// graphics position, which moves on behind it: a column of `columns` to each unit of the
+// font's grid, bit 7 of each on the top row of the capitals down to bit 0, in the
+// current colour (the dots without ink are left as they are).
+void OutDots(std::span<const std::uint8_t> columns);
 
 std::uint16_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, ImageBuffer& image);

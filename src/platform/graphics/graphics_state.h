@@ -18,19 +18,6 @@ struct GraphicsState {
 
 GraphicsState& Graph();
 
-// Counts of what has been drawn, for tests that pin how much a change redraws.
-struct GraphicsCounts {
-  long PutImages = 0;
-  long PutPixels = 0;
-};
-inline GraphicsCounts& DrawCounts() {
-  static GraphicsCounts counts;
-  return counts;
-}
-
-// The linked images whose registration fails: none, unless a test says so.
+// The linked images registered so far.
 constexpr std::size_t LinkedImageCount = 7;
-std::bitset<LinkedImageCount>& FailingRegistrations();
-
-// Back to the state before InitGraph, registrations and test failures included.
-void ResetGraphics();
+std::bitset<LinkedImageCount>& Registrations();

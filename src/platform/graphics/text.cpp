@@ -84,6 +84,19 @@ void OutTextXY(int x, int y, std::string_view text) {
   DrawText(x, y, text);
 }
 
+void OutDots(std::span<const std::uint8_t> columns) {
+  GraphicsState& g = Graph();
+  Framebuffer& fb = Screen();
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+    for (int r = 0; r < 8; ++r) {
+      if (!(columns[static_cast<std::size_t>(c)] & (0x80 >> r))) continue;
+      // Rows 1 to 8 of the grid: the capitals stand from row 1.
+      for (int y = g.Y + Scaled(r + 1); y < g.Y + Scaled(r + 2); ++y)
+        for (int x = g.X + Scaled(c); x < g.X + Scaled(c + 1); ++x) fb.Set(x, y, g.Colour);
+    }
+  g.X += Scaled(static_cast<int>(columns.size()));
+}
+
 int TextWidth(std::string_view text) {
   int width = 0;
   for (char ch : text) width += Advance(static_cast<unsigned char>(ch));

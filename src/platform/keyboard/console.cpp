@@ -17,5 +17,5 @@ void ConsoleWriteLine(std::string_view text) {
 
 void Beep() {
   ConsoleWrite("\a");
-  if (VideoIsWindow()) SoundBeep();
+  if (HostWindowOpen()) SoundBeep();
 }

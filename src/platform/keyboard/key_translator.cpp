@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "platform/keyboard/key_scans.h"
 #include "platform/utf8.h"
 
 namespace {
 
 TextKeyLookup textKeys = nullptr;
 
-constexpr KeyPair Enter{0x1C, 0x0D};
+constexpr KeyPair Enter{KeyScan::Enter, 0x0D};
 
 bool Printable(char32_t c) {
   return c >= 32 && c < 127;

@@ -8,7 +8,6 @@
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_script.h"
-#include "platform/keyboard/terminal.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/signal_wake.h"
@@ -23,8 +22,7 @@ std::size_t next = 0;
 
 void WaitUntilSignalled() {
   unsigned seen = SignalsSeen();
-  if (!VideoIsWindow()) return WaitForSignal(seen);
-  PresentScreen();
+  if (!HostWindowOpen()) return WaitForSignal(seen);
   while (SignalsSeen() == seen && !TerminationSignal()) PumpHostKeys(-1);
 }
 
@@ -47,7 +45,6 @@ void RunScriptActions() {
 
 // Sleeps in the window's event wait until a key is in the buffer or a signal came.
 void WaitForWindowKey() {
-  PresentScreen();
   unsigned seen = SignalsSeen();
   while (!KeyWaiting() && SignalsSeen() == seen && !TerminationSignal()) {
     PumpHostKeys(-1);
@@ -61,7 +58,7 @@ void EndOnTermination() {
 }
 
 bool KeysFromTerminal() {
-  return next == script.size() && !KeyWaiting() && !VideoIsWindow() &&
+  return next == script.size() && !KeyWaiting() && !HostWindowOpen() &&
          VideoSetting() != VideoKind::Headless;
 }
 
@@ -83,6 +80,9 @@ void LoadKeyScript() {
 
 KeyPair ReadKeyCodes() {
   InstallSignalHandlers();
+  // Whatever shows the screen shows what the program drew before it waits for its next
+  // key, the script's as much as the user's; a key already in the buffer is no wait.
+  if (!KeyWaiting()) PresentScreen();
   for (;;) {
     EndOnTermination();
     RunScriptActions();
@@ -95,11 +95,17 @@ KeyPair ReadKeyCodes() {
       continue;
     }
     if (std::optional<KeyPair> key = TakeTypedKey()) return *key;
-    if (VideoIsWindow()) {
+    if (HostWindowOpen()) {
       WaitForWindowKey();
     } else if (VideoSetting() == VideoKind::Headless) {
       std::fprintf(stderr, "zylk3: the key script ran out while the program waited for a key\n");
       EndProgram(124);
+    } else if (MonitorOpen() && TerminalInputEnded()) {
+      // The text phase reads Enter at the end of input, as DOS does; an editor given
+      // Enter for ever would never come back.
+      std::fprintf(stderr,
+                   "zylk3: the keyboard's input ended while the program waited for a key\n");
+      EndProgram(1);
     } else if (std::optional<KeyPair> key = TerminalReadKey()) {
       return *key;
     }
@@ -107,7 +113,7 @@ KeyPair ReadKeyCodes() {
 }
 
 bool TakeBreakRequest() {
-  if (VideoIsWindow()) PumpHostKeys(0);
+  if (HostWindowOpen()) PumpHostKeys(0);
   return ForgetBreak();
 }
 
@@ -130,6 +136,14 @@ bool EditLine(std::string& line, KeyPair key, std::size_t room) {
   return false;
 }
 
+bool SpellOutText(KeyPair key) {
+  if (key != TextKey) return false;
+  Translated text = TakeQueuedText();
+  QueueKeysFirst(text.Pairs);
+  if (text.Bell) Beep();
+  return true;
+}
+
 std::string ConsoleReadLine() {
   std::string line;
   for (;;) {
@@ -143,6 +157,6 @@ std::string ConsoleReadLine() {
     }
     KeyPair key = ReadKeyCodes();
     if (BreakRequested()) ActOnBreak();
-    if (EditLine(line, key, MaxLine)) return line;
+    if (!SpellOutText(key) && EditLine(line, key, MaxLine)) return line;
   }
 }

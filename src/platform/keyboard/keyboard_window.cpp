@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/key_scans.h"
 #include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/translated_keys.h"
 #include "platform/utf8.h"
@@ -102,7 +103,7 @@ void WindowKeyEvent(const SDL_Event& e) {
 
 void WindowCloseRequested() {
   FlushText();
-  QueueKey({0x01, 0x1B});
+  QueueKey({KeyScan::Esc, 0x1B});
 }
 
 void AgeWindowText() {

@@ -1,19 +1,19 @@
-#include "platform/keyboard/terminal.h"
-
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/key_scans.h"
 #include "platform/keyboard/terminal_keys.h"
 #include "platform/signal_wake.h"
 
 namespace {
 
-constexpr KeyPair Enter{0x1C, 0x0D};
+constexpr KeyPair Enter{KeyScan::Enter, 0x0D};
 // How long the rest of an escape sequence may take to follow its Esc.
 constexpr int SequenceWaitMs = 50;
 
@@ -143,11 +143,6 @@ std::string TerminalReadLine(std::size_t room) {
   }
   if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
   return bytes.substr(0, room);
-}
-
-void DiscardTerminalInput() {
-  unread.clear();
-  if (isatty(STDIN_FILENO)) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void ResetTerminalInput() {

@@ -5,7 +5,6 @@
 #include "platform/host.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/terminal.h"
 
 bool TerminalInputEnded() {
   return false;
@@ -31,6 +30,5 @@ std::string TerminalReadLine(std::size_t room) {
 }
 
 // What was typed and not read is in the keyboard buffer, which its owner empties.
-void DiscardTerminalInput() {}
 void ResetTerminalInput() {}
 void RestoreTerminal() {}

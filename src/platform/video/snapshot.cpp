@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/video/framebuffer.h"
+#include "platform/host.h"
 #include "platform/video/video.h"
 
 namespace {

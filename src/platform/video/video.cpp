@@ -10,6 +10,7 @@
 namespace {
 
 std::unique_ptr<VideoBackend> backend;
+bool hostWindow = false;  // the backend is the host's window
 // Kept for a window opened later.
 std::string title = "zylk3";
 
@@ -25,20 +26,35 @@ bool WindowAvailable() {
 }
 
 bool OpenVideo() {
-  backend.reset();
+  CloseVideo();
   if (VideoSetting() == VideoKind::Headless) return true;
   if (!WindowAvailable()) return false;
   backend = OpenWindowVideo();
-  if (backend) backend->SetTitle(title);
-  return backend != nullptr;
+  if (!backend) return false;
+  hostWindow = true;
+  backend->SetTitle(title);
+  return true;
+}
+
+// Its first presentation shows the whole screen, whatever was drawn before.
+void OpenMonitor(std::unique_ptr<VideoBackend> monitor) {
+  CloseVideo();
+  backend = std::move(monitor);
+  backend->SetTitle(title);
+  Screen().Touch(0, 0, Screen().Width() - 1, Screen().Height() - 1);
 }
 
 void CloseVideo() {
   backend.reset();
+  hostWindow = false;
 }
 
-bool VideoIsWindow() {
+bool MonitorOpen() {
   return backend != nullptr;
+}
+
+bool HostWindowOpen() {
+  return hostWindow;
 }
 
 void PresentScreen() {

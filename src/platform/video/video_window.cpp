@@ -44,16 +44,24 @@ class WindowVideo : public VideoBackend {
     fb_ = &fb;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    if (surface->w != windowWidth_ || surface->h != windowHeight_) return Redraw(surface);
-    updates_.clear();
-    for (const Rect& r : changed) {
-      Rect area = scaling_.WindowRectOf(r);
-      if (area.Empty()) continue;
-      Show(surface, area);
-      updates_.push_back({area.X1, area.Y1, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1});
+    if (surface->w != windowWidth_ || surface->h != windowHeight_) {
+      Redraw(surface);
+    } else {
+      updates_.clear();
+      for (const Rect& r : changed) {
+        Rect area = scaling_.WindowRectOf(r);
+        if (area.Empty()) continue;
+        Show(surface, area);
+        updates_.push_back({area.X1, area.Y1, area.X2 - area.X1 + 1, area.Y2 - area.Y1 + 1});
+      }
+      if (!updates_.empty())
+        SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
     }
-    if (!updates_.empty())
-      SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
+    // The icon's pictures are read once the first frame is on the screen, not before.
+    if (!iconShown_) {
+      iconShown_ = true;
+      ShowWindowIcon(window_);
+    }
   }
 
   // X takes a title in the encoding of the C library's locale, and SDL hands it over as
@@ -134,6 +142,7 @@ class WindowVideo : public VideoBackend {
   const Framebuffer* fb_ = nullptr;
   WindowScaling scaling_;
   int windowWidth_ = -1, windowHeight_ = -1;
+  bool iconShown_ = false;
   std::vector<std::uint32_t> staging_;
   std::vector<SDL_Rect> updates_;
 };
@@ -182,7 +191,6 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
-  ShowWindowIcon(window);
   WatchDisplay(window);
   SDL_StartTextInput();
   return std::make_unique<WindowVideo>(window);

@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/document_reader.h"
+#include "document_text/document_reader.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document_text/glyph_text.h"
 #include "output/document_format.h"
-#include "tools/zylk3tool/glyph_text.h"
 
 class DocumentReader {
  public:

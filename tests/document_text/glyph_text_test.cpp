@@ -1,5 +1,5 @@
 // The text form of documents, both ways.
-#include "tools/zylk3tool/glyph_text.h"
+#include "document_text/glyph_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,13 @@
 
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
+#include "support/program_start.h"
 
 namespace {
 
 class GlyphText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    State = {};
-    BuildLayoutTables();
-  }
+  void SetUp() override { StartProgram({.LayoutTables = true}); }
 };
 
 LineString LineOf(std::string_view keys) {

@@ -1,4 +1,4 @@
-#include "tools/zylk3tool/glyph_text.h"
+#include "document_text/glyph_text.h"
 
 #include <cstdio>
 #include <span>

@@ -1,0 +1,126 @@
+// The program's folder in the browser's storage and its panel: files dropped, added,
+// replaced, deleted and downloaded; F7 and F8 on them; a reload and a second page; the
+// storage refusing.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { AddFiles, AnotherPage, Can, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
+  PixelsDiffering, Press, Shown } from './browser.mjs';
+import { RunNative } from './native.mjs';
+
+describe('the folder', { concurrency: 4 }, () => {
+  test('a document dropped on the page is retrieved with F8, and F7 saves the bytes a native save does', async (t) => {
+    const made = await RunNative('n{Enter}Dear friend,{Enter}a letter.{F7}nletter.zy{Enter} ');
+    const letter = await made.read('letter.zy');
+    const native = await RunNative('n{Enter}{F8}LETTER.ZY{Enter}{Down}!{F7}nagain.zy{Enter} ', { files: { 'letter.zy': letter } });
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    await Drop(page, 'letter.zy', letter);
+    await page.waitFor(() => document.getElementById('file-list').textContent.includes('letter.zy'), null, 10000);
+    await Press(page, 'F8', ...'LETTER.ZY', 'Enter', 'ArrowDown', '!', 'F7', 'n', ...'again.zy', 'Enter', ' ');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+
+    const saved = await page.download(FileButton('Download', 'again.zy'));
+    assert.equal(saved.name, 'again.zy');
+    assert.deepEqual(saved.bytes, await native.read('again.zy'));
+    // The panel's button gives the keys back to the screen.
+    await Press(page, 'x');
+    assert.ok((await PixelsDiffering(page, native.screen)) > 0, 'a key after the download is typed');
+
+    // The folder is in the browser's storage: a reload finds it as it was.
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FolderFile(page, 'again.zy'), saved.bytes);
+    assert.deepEqual(await FileNames(page), ['again.zy', 'letter.zy']);
+  });
+
+  test('a file of the folder is replaced or deleted only when the user says so', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    const answers = [];
+    page.answer = () => answers.shift();
+    const add = (text) => AddFiles(page, [{ name: 'a.zy', bytes: Buffer.from(text) }]);
+    await add('first');
+    for (const [yes, want] of [[false, 'first'], [true, 'second']]) {
+      answers.push(yes);
+      await add('second');
+      assert.equal((await FolderFile(page, 'a.zy')).toString(), want);
+    }
+    for (const [yes, left] of [[false, 1], [true, 0]]) {
+      answers.push(yes);
+      await DeleteFile(page, 'a.zy');
+      assert.equal((await FileNames(page)).length, left);
+    }
+    assert.equal(answers.length, 0, 'every change asked');
+    assert.ok(!(await Shown(page, '#file-note')));
+    // A folder that the browser's storage refuses is said to be so.
+    await page.evaluate(() => { IDBFS.syncfs = (mount, populate, done) => done(new Error('quota')); });
+    await add('kept here only');
+    assert.ok(await Shown(page, '#file-note'));
+  });
+
+  test('a second page on the same folder waits until the first is closed', async (t) => {
+    const first = await OpenPage(t, { keys: 'n{Enter}' });
+    const second = await AnotherPage(t, first);
+    await second.goto(PageAddress());
+    await second.waitFor(() => !document.getElementById('waiting').hidden, null, 10000);
+    assert.equal(await second.evaluate(() => zylk.idle()), false);
+    await first.close();
+    await Idle(second);
+    assert.ok(!(await Shown(second, '#waiting')));
+  });
+
+  test('a save that the browser\'s storage refuses is not saved', async (t) => {
+    // The native program cannot save into a full disk either.
+    const keys = 'n{Enter}lost{F7}nfull{Enter}';
+    const native = await RunNative(keys, { links: { full: '/dev/full' } });
+    // The new file is stored, then the folder with the file renamed into place: either
+    // store refused is a save not done.
+    for (const refused of [1, 2]) {
+      const page = await OpenPage(t, { keys: 'n{Enter}lost' });
+      await page.evaluate((n) => {
+        const store = IDBFS.syncfs;
+        let stores = 0;
+        IDBFS.syncfs = (mount, populate, done) => (++stores === n ? done(new Error('quota')) : store(mount, populate, done));
+      }, refused);
+      await Press(page, 'F7', 'n', ...'full', 'Enter');
+      assert.equal(await PixelsDiffering(page, native.screen), 0, `store ${refused} refused`);
+    }
+  });
+
+  test('a name that F7 takes lands in the stored folder, or is an invalid file name', async (t) => {
+    const invalid = await RunNative('n{Enter}lost{F7}nnone/x.zy{Enter}');
+    const page = await OpenPage(t, { keys: 'n{Enter}lost' });
+    // The drive's root, the host's root, above the folder, the program's own folder.
+    for (const name of ['C:\\LETTER.ZY', '\\NOTES.ZY', '..\\UP.ZY', '/tmp/t.zy', 'C:\\ZYLK3\\X.ZY']) {
+      await Press(page, 'F7', 'n', ...name, 'Enter');
+      assert.equal(await PixelsDiffering(page, invalid.screen), 0, name);
+      await Press(page, ' ');
+    }
+    // The folder named the DOS way is the folder.
+    await Press(page, 'F7', 'n', ...'C:\\FILES\\KEPT.ZY', 'Enter', ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FileNames(page), ['KEPT.ZY']);
+  });
+
+  test('a store over the storage quota ends as a save not done, and a dropped file is not kept', async (t) => {
+    if (!Can(t, 'devtools')) return;
+    const native = await RunNative('n{Enter}lost{F7}nfull{Enter}', { links: { full: '/dev/full' } });
+    const page = await OpenPage(t, { keys: 'n{Enter}lost' });
+    const devtools = await page.chromium.context().newCDPSession(page.chromium);
+    const origin = new URL(PageAddress()).origin;
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+    // Idle waits a bounded time: a store that never ends fails here.
+    await Press(page, 'F7', 'n', ...'full', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    await Press(page, ' ');
+    await Drop(page, 'dropped.zy', Buffer.from('ZYLK3\r\n!\r\n'));
+    await page.waitFor(() => !document.getElementById('file-note').hidden, null, 10000);
+    assert.deepEqual(await FileNames(page), []);
+    // With room again the same save is made.
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin });
+    await Press(page, 'F7', 'n', ...'full', 'Enter', ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FileNames(page), ['full']);
+  });
+});
