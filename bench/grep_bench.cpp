@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "scratch.h"
+#include "support/program_start.h"
 
 extern char** environ;
 
@@ -123,15 +124,14 @@ BENCHMARK(BM_ZylkGrepOfTheDocuments)->Unit(benchmark::kMillisecond)->UseRealTime
 // GNU grep reads Cyrillic's cases in a UTF-8 locale.
 void BM_GnuGrepOfTheirText(benchmark::State& state) {
   Box();
-  setenv("LC_ALL", "C.UTF-8", 1);
+  ScopedSetting locale("LC_ALL", "C.UTF-8");
   Time(state, {{"grep", "-r", "-n", "-i", "москва", "text"}});
-  unsetenv("LC_ALL");
 }
 BENCHMARK(BM_GnuGrepOfTheirText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ConvertThenGnuGrep(benchmark::State& state) {
   Box();
-  setenv("LC_ALL", "C.UTF-8", 1);
+  ScopedSetting locale("LC_ALL", "C.UTF-8");
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all("converted");
@@ -142,7 +142,6 @@ void BM_ConvertThenGnuGrep(benchmark::State& state) {
       break;
     }
   }
-  unsetenv("LC_ALL");
   state.counters["files_per_s"] =
       benchmark::Counter(Documents, benchmark::Counter::kIsIterationInvariantRate);
 }

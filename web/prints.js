@@ -2,6 +2,7 @@
 // paper chosen, for the browser's print dialog, as PNG downloads and as a PDF.
 import { Download } from './download.js';
 import { ChosenPaper, Papers, SetPrintedSheet, UsePaper } from './paper.js';
+import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -24,16 +25,22 @@ export class PrintView {
     this.paper = ChosenPaper();
     SetPrintedSheet(this.paper);
     $('paper').value = this.paper;
-    $('paper').onchange = (e) => this.choosePaper(e.target.value);
-    $('print-all').onclick = () => window.print();
+    $('paper').onchange = (e) => {
+      this.choosePaper(e.target.value);
+      KeysToScreen();
+    };
+    $('print-all').onclick = () => {
+      window.print();
+      KeysToScreen();
+    };
     // Keys are the screen's: a button clicked hands them back to it.
     $('close-prints').onclick = () => {
       $('prints').hidden = true;
-      $('monitor').focus();
+      KeysToScreen();
     };
     $('show-prints').onclick = () => {
       $('prints').hidden = false;
-      $('monitor').focus();
+      KeysToScreen();
     };
   }
 
@@ -91,7 +98,10 @@ export class PrintView {
       const save = document.createElement('button');
       save.type = 'button';
       save.textContent = 'Download PNG';
-      save.onclick = () => canvas.toBlob((blob) => Download(blob, name), 'image/png');
+      save.onclick = () => {
+        canvas.toBlob((blob) => Download(blob, name), 'image/png');
+        KeysToScreen();
+      };
       box.append(label, canvas, save);
       boxes.push(box);
     }
@@ -102,6 +112,7 @@ export class PrintView {
     pdf.onclick = () => {
       const bytes = PrintPdf(this.prints[number - 1].stream, sheet, pages, `Print ${number}`);
       Download(new Blob([bytes], { type: 'application/pdf' }), `print-${number}.pdf`);
+      KeysToScreen();
     };
     boxes[0].append(pdf);
     $('print-list').append(...boxes);

@@ -12,6 +12,7 @@
 #include "charset/layout_tables.h"
 #include "e2e/run_program.h"
 #include "output/printing.h"
+#include "support/program_start.h"
 #include "tools/zylk3tool/document_input.h"
 
 namespace {
@@ -60,8 +61,7 @@ class GrepBox : public ::testing::Test {
                     dir_)
                   .ExitCode,
               0);
-    State = {};
-    BuildLayoutTables();
+    StartProgram({.LayoutTables = true});
     ASSERT_EQ(ReadGlyphFontFile(BuildDir() + "/zylk3.typ", State.GlyphFont).ShortGlyph, 0);
     std::string letter = ReadFile(dir_ + "/box/letter.zy");
     std::vector<std::uint8_t> code = EncodePrinterCode(

@@ -10,6 +10,7 @@
 #include "charset/layout_tables.h"
 #include "e2e/run_program.h"
 #include "output/printing.h"
+#include "support/program_start.h"
 #include "tools/zylk3tool/document_input.h"
 
 namespace {
@@ -19,8 +20,7 @@ using namespace std::string_literals;
 class PrinterText : public ::testing::Test {
  protected:
   void SetUp() override {
-    State = {};
-    BuildLayoutTables();
+    StartProgram({.LayoutTables = true});
     ASSERT_EQ(ReadGlyphFontFile(BuildDir() + "/zylk3.typ", State.GlyphFont).ShortGlyph, 0);
   }
 };

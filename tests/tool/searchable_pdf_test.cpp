@@ -15,6 +15,7 @@
 #include "e2e/run_program.h"
 #include "output/printing.h"
 #include "platform/printer/ink_placement.h"
+#include "support/program_start.h"
 #include "tools/zylk3tool/document_input.h"
 
 namespace {
@@ -88,8 +89,7 @@ class SearchablePdf : public ::testing::Test {
     RunResult made = Tool({"from-text", "text.txt", "-o", "letter.zy"}, dir_);
     ASSERT_EQ(made.ExitCode, 0) << made.Stderr;
     ASSERT_EQ(Tool({"print", "letter.zy", "-o", "letter.prn"}, dir_).ExitCode, 0);
-    State = {};
-    BuildLayoutTables();
+    StartProgram({.LayoutTables = true});
     ASSERT_EQ(ReadGlyphFontFile(BuildDir() + "/zylk3.typ", State.GlyphFont).ShortGlyph, 0);
     std::vector<LineString> lines = DocumentOfBytes("letter.zy", Bytes("letter.zy"));
     std::vector<std::uint8_t> code = EncodePrinterCode(lines);
