@@ -229,6 +229,26 @@ TEST(ToolManyFiles, ShowsItsProgressOnATerminal) {
       << seen;
 }
 
+// A drop box: folders the user may search and write in but not list, as another user
+// may make them; the outputs go in all the same.
+TEST(ToolManyFiles, OutputsGoIntoFoldersThatCannotBeListed) {
+  if (::getuid() != 0) GTEST_SKIP() << "another user's folders take the superuser to make";
+  std::string dir = Box();
+  fs::permissions(dir, fs::perms::all);
+  fs::create_directories(dir + "/out/DISK1");
+  fs::permissions(dir + "/out", fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dir + "/out/DISK1",
+                  fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+  RunResult run =
+      RunProgram({.Directory = dir,
+                  .Program = "/usr/bin/setpriv",
+                  .Args = {"--reuid=65534", "--regid=65534", "--clear-groups", ZYLK3TOOL_BINARY,
+                           "to-text", "-d", "out", "DISK1/LETTER.ZY"}});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/out/DISK1/LETTER.txt"),
+            Tool({"to-text", "DISK1/LETTER.ZY"}, dir).Stdout);
+}
+
 TEST(ToolManyFiles, ADirectoryThatCannotBeListedNeverStopsTheOthers) {
   std::string dir = Box();
   fs::permissions(dir, fs::perms::all);

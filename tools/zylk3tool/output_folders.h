@@ -22,18 +22,24 @@ class OutputFolders {
   // Flushes each folder opened since the last time: "", or why one could not be.
   std::string Settle();
 
+  // A folder held open, and whether it can be flushed.
+  struct Opened {
+    int Fd = -1;
+    bool Flushable = false;
+  };
+
  private:
   struct Folder {
     std::string Path;  // as the outputs name it: DIR/...
     int Fd;
     bool Flushable;
   };
-  int Top(const std::string& directory, const std::string& path, bool make);
+  Opened Top(const std::string& directory, const std::string& path, bool make);
   void Flush(const Folder& folder);
   void CloseAll(bool keepCurrent);
 
   std::string directory_;
-  int top_ = -1;                // DIR, once opened
+  Opened top_;                  // DIR, once opened
   std::vector<Folder> opened_;  // since the last Settle; the last is the current one
   std::string failure_;         // of a folder flushed before the Settle it is told at
 };
