@@ -1,8 +1,21 @@
 #include "platform/video/window_scaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// Real pixels a column of dots at 96 dpi: a 1280x960 window on a 1920x1080 desktop,
+// where a column of its own for each dot keeps the picture sharp.
+constexpr int ScaleAt96Dpi = 2;
+
+// The largest scale whose window fits in `tenths` tenths of the desktop both ways; 0 when
+// none does.
+long LargestScaleIn(int screenWidth, int desktopWidth, int desktopHeight, int tenths) {
+  const long width = static_cast<long>(desktopWidth) * tenths / (10L * screenWidth);
+  const long height = static_cast<long>(desktopHeight) * tenths * 4 / (10L * 3 * screenWidth);
+  return std::min(width, height);
+}
 
 // (a * (256 - weight) + b * weight) / 256 in each of the three 8-bit colours, red with
 // blue in one multiply (neither carries into the other).
@@ -26,6 +39,17 @@ void BlendRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint1
 }
 
 }  // namespace
+
+int FirstWindowScale(int screenWidth, int desktopWidth, int desktopHeight, double density,
+                     std::optional<int> asked) {
+  if (asked) {
+    long whole = LargestScaleIn(screenWidth, desktopWidth, desktopHeight, 10);
+    return static_cast<int>(std::max(1L, std::min<long>(*asked, whole)));
+  }
+  long preferred = std::lround(ScaleAt96Dpi * density);
+  long roomy = LargestScaleIn(screenWidth, desktopWidth, desktopHeight, 9);
+  return static_cast<int>(std::max(1L, std::min(preferred, roomy)));
+}
 
 std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int scaled, int window) {
   // Window pixel x samples the whole-number scaled picture at its centre, in 256ths.

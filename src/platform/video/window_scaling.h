@@ -6,9 +6,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/video/framebuffer.h"
+
+// The window's first size, as a scale: each column of the screen's dots that many real
+// pixels wide, so that no column is a blend of two (the window screenWidth * scale real
+// pixels wide, at 4:3; its rows blend only where 4:3 makes them). `asked` (ZYLK3_SCALE)
+// holds as far as the desktop, in real pixels, takes the window whole; otherwise two
+// real pixels for each unit of the desktop's density (real pixels to one of a screen of
+// 96 dpi), as far as nine tenths of the desktop take the window. Never less than one.
+int FirstWindowScale(int screenWidth, int desktopWidth, int desktopHeight, double density,
+                     std::optional<int> asked);
 
 class WindowScaling {
  public:
