@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -24,8 +26,8 @@ std::vector<std::uint32_t> Window(WindowScaling& scaling, const Framebuffer& fb)
   return Draw(scaling, fb, scaling.Picture());
 }
 
-// The scale worked out pixel by pixel: the framebuffer blown up by whole numbers, then
-// each picture pixel sampled at its centre between the four nearest blown-up pixels.
+// The scale worked out pixel by pixel: each picture pixel the mix of the (at most two)
+// framebuffer pixels under it, each by how much of it it covers, both ways.
 class ReferenceScaler {
  public:
   ReferenceScaler(const Framebuffer& fb, int pictureWidth, int pictureHeight)
@@ -42,19 +44,19 @@ class ReferenceScaler {
   }
 
  private:
-  // The two framebuffer positions a picture position lies between, and the weight of
-  // the second in 256ths.
+  // The framebuffer positions under a picture position, and the share of the second
+  // in 256ths.
   struct Place {
     int First, Second, Weight;
   };
   static std::vector<Place> Between(int screen, int picture) {
-    int factor = std::max(1, picture / screen), scaled = screen * factor;
     std::vector<Place> places;
     for (int at = 0; at < picture; ++at) {
-      long position = std::max(0L, (2L * at + 1) * scaled * 256 / (2L * picture) - 128);
-      int blownUp = static_cast<int>(position / 256);
-      places.push_back({blownUp / factor, std::min(blownUp + 1, scaled - 1) / factor,
-                        static_cast<int>(position % 256)});
+      // In framebuffer pixels, the picture pixel spans [from, to).
+      double from = double(at) * screen / picture, to = double(at + 1) * screen / picture;
+      int first = static_cast<int>(from), edge = first + 1;
+      int weight = to > edge ? static_cast<int>(std::lround((to - edge) / (to - from) * 256)) : 0;
+      places.push_back({first, weight ? std::min(edge, screen - 1) : first, weight});
     }
     return places;
   }
@@ -237,6 +239,28 @@ TEST(WindowScaling, WholeMultipleWidthsBlendNoColumns) {
         ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)],
                   PaletteRgb(16, static_cast<std::uint8_t>((x / c.Scale * 7) % 16)))
             << c.ScreenWidth << " at " << c.Scale << ": " << x << "," << y;
+  }
+}
+
+// A window row blends two framebuffer rows only where the edge between them falls inside
+// it: rows of alternate colours, 9.6 window rows each, blend in the 160 window rows where
+// an edge falls between two window rows' edges (199 edges, of which every fifth falls on
+// one), and at 12 window rows each in none.
+TEST(WindowScaling, OnlyTheRowsAnEdgeFallsInBlend) {
+  Framebuffer fb;
+  fb.Reset(640, 200, 16);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) fb.Set(x, y, y % 2 ? 15 : 1);
+  for (auto [width, blendedRows] : {std::pair{2560, 160}, std::pair{3200, 0}}) {
+    WindowScaling scaling;
+    scaling.Resize(640, 200, width, width * 3 / 4);
+    std::vector<std::uint32_t> pixels = Window(scaling, fb);
+    int blended = 0;
+    for (int y = 0; y < width * 3 / 4; ++y) {
+      std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width)];
+      blended += pixel != PaletteRgb(16, 15) && pixel != PaletteRgb(16, 1);
+    }
+    EXPECT_EQ(blended, blendedRows) << width;
   }
 }
 

@@ -51,17 +51,20 @@ int FirstWindowScale(int screenWidth, int desktopWidth, int desktopHeight, doubl
   return static_cast<int>(std::max(1L, std::min(preferred, roomy)));
 }
 
-std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int scaled, int window) {
-  // Window pixel x samples the whole-number scaled picture at its centre, in 256ths.
+std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int window) {
+  // Window pixel x covers the framebuffer from x * screen / window to (x + 1) * screen /
+  // window, here counted in 1/window of a framebuffer pixel. Inside one framebuffer pixel
+  // it is that pixel's colour; across the edge of two it mixes them by how much of it
+  // lies on each side, so that only the window pixels an edge falls in are blends.
   std::vector<Sample> samples(static_cast<std::size_t>(window));
-  const int factor = scaled / screen;
   for (int x = 0; x < window; ++x) {
-    long position = (2L * x + 1) * scaled * 256 / (2L * window) - 128;
-    position = std::max(position, 0L);
-    int first = static_cast<int>(position >> 8);
-    int second = std::min(first + 1, scaled - 1);
-    samples[static_cast<std::size_t>(x)] = {first / factor, second / factor,
-                                            static_cast<int>(position & 255)};
+    const long from = static_cast<long>(x) * screen, to = from + screen;
+    const int first = static_cast<int>(from / window);
+    const long edge = (first + 1L) * window;
+    long weight = to > edge ? ((to - edge) * 512 + screen) / (2L * screen) : 0;
+    int second = std::min(first + 1, screen - 1);
+    if (weight == 0) second = first;
+    samples[static_cast<std::size_t>(x)] = {first, second, static_cast<int>(weight)};
   }
   return samples;
 }
@@ -74,9 +77,8 @@ void WindowScaling::Resize(int screenWidth, int screenHeight, int windowWidth, i
   picture_ = {(windowWidth - dw) / 2, (windowHeight - dh) / 2, 0, 0};
   picture_.X2 = picture_.X1 + dw - 1;
   picture_.Y2 = picture_.Y1 + dh - 1;
-  int kx = std::max(1, dw / screenWidth), ky = std::max(1, dh / screenHeight);
-  columns_ = Samples(screenWidth, screenWidth * kx, dw);
-  rows_ = Samples(screenHeight, screenHeight * ky, dh);
+  columns_ = Samples(screenWidth, dw);
+  rows_ = Samples(screenHeight, dh);
 
   tableWeights_ = {0};
   columnTables_.clear();
