@@ -2,6 +2,7 @@
 // and the panel that lists it, takes files added or dropped, downloads and deletes them.
 // FS, IDBFS and the run dependencies are the program's runtime (zylk3.js).
 import { Download } from './download.js';
+import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -16,6 +17,13 @@ function AskProgram(call, bytes, name) {
   _free(named);
   const answer = HEAPU8.slice(_PageTextAnswer(), _PageTextAnswer() + _PageTextAnswerSize());
   return { ok, answer, note: UTF8ToString(_PageTextNote()) };
+}
+
+// A button named for what it does, for a screen reader and as its tip: its label is a
+// sign.
+function Name(button, what) {
+  button.setAttribute('aria-label', what);
+  button.title = what;
 }
 
 // The name with its extension changed, as zylk3tool names its outputs.
@@ -101,12 +109,12 @@ export class Folder {
       const get = document.createElement('button');
       get.type = 'button';
       get.textContent = '\u2193';
-      get.title = 'Download ' + name;
+      Name(get, 'Download ' + name);
       get.onclick = () => this.download(name);
       const drop = document.createElement('button');
       drop.type = 'button';
       drop.textContent = '\u00d7';
-      drop.title = 'Delete ' + name;
+      Name(drop, 'Delete ' + name);
       drop.onclick = () => this.deleteFile(name);
       item.append(label, bytes, get, drop);
       if (this.startsAsDocument(name)) item.insertBefore(this.textButton(name), drop);
@@ -128,7 +136,7 @@ export class Folder {
     const text = document.createElement('button');
     text.type = 'button';
     text.textContent = 'txt';
-    text.title = `Download ${name} as text`;
+    Name(text, `Download ${name} as text`);
     text.onclick = () => this.downloadText(name);
     return text;
   }
@@ -143,7 +151,7 @@ export class Folder {
     const { ok, answer } = AskProgram(_PageTextOfDocument, FS.readFile(this.path + '/' + name), name);
     if (ok) Download(new Blob([answer], { type: 'text/plain;charset=utf-8' }), Renamed(name, '.txt'));
     this.say([ok ? '' : new TextDecoder().decode(answer)], !ok);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   // The panel says so when the browser's storage refuses the folder: what it shows
@@ -191,19 +199,19 @@ export class Folder {
       for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
     }
     this.refreshFiles();
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   download(name) {
     Download(new Blob([FS.readFile(this.path + '/' + name)], { type: 'application/octet-stream' }), name);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   async deleteFile(name) {
-    if (!confirm(`Delete ${name} from the folder?`)) return $('monitor').focus();
+    if (!confirm(`Delete ${name} from the folder?`)) return KeysToScreen();
     FS.unlink(this.path + '/' + name);
     await this.storeFolder();
     this.refreshFiles();
-    $('monitor').focus();
+    KeysToScreen();
   }
 }

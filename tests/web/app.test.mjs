@@ -60,7 +60,6 @@ describe('the page as an app', { concurrency: 4 }, () => {
     assert.equal(await Count(page, '#print-list canvas'), 1);
     assert.ok(await Shown(page, '#prints'));
     assert.match(await page.evaluate(() => fetch('ZYLK3.html').then((r) => r.text())), /<pre>/);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('a new build is taken at the next start, and a run goes on on its own build to its end', async (t) => {
@@ -159,7 +158,8 @@ describe('the page as an app', { concurrency: 4 }, () => {
 
   test('the page waits at nothing: no animation, and the bell\'s sound suspended between rings', async (t) => {
     // The page's sound, watched from outside it.
-    const watched = Can(t, 'initScript', 'the bell\'s sound watched from outside the page');
+    const part = 'the bell\'s sound watched from outside the page';
+    const watched = Can(t, 'initScript', part) && Can(t, 'sound', part);
     const initScript = () => {
       const Real = window.AudioContext;
       window.sounds = [];

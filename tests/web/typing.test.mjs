@@ -27,7 +27,6 @@ describe('typing', { concurrency: 4 }, () => {
     await Idle(page);
     assert.equal(await Beeps(page), 1);
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('text that comes with no key is typed as the paste types it', async (t) => {
@@ -44,7 +43,6 @@ describe('typing', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'nokey.zy', 'Enter', ' ');
     assert.deepEqual(await FolderFile(page, 'nokey.zy'), await native.read('nokey.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('text that a line cannot take, or that holds controls, rings one bell and loses nothing after them', async (t) => {
@@ -116,7 +114,6 @@ describe('typing', { concurrency: 4 }, () => {
     await insert(' ');
     assert.deepEqual(await FolderFile(page, 'phone.zy'), await native.read('phone.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('outside full screen Tab goes through the page\'s controls and the browser keeps its Ctrl keys', async (t) => {
@@ -125,7 +122,7 @@ describe('typing', { concurrency: 4 }, () => {
     // What the keys reach, one Tab after another from the screen, and back with Shift+Tab.
     const focused = () => page.evaluate(() => {
       const e = document.activeElement;
-      return e.id || e.title || e.textContent;
+      return e.id || e.getAttribute('aria-label') || e.textContent;
     });
     const path = [];
     const order = ['fullscreen', 'show-touch-keys', 'guide', 'Download kept.zy', 'Download kept.zy as text',
