@@ -43,11 +43,15 @@ export class Folder {
   // One run at a time on the folder: a second page of this site in the same browser
   // waits for the first, which would otherwise store its own copy of the folder over the
   // saves of the other. (Without a secure page the browser has no locks, and nothing waits.)
+  // The browser's storage is opened once the folder is this page's, while the program
+  // is compiled: a waiting page holds no connection that a deletion of the folder would
+  // have to close.
   lock() {
-    if (!navigator.locks) return;
+    if (!navigator.locks) return this.open();
     addRunDependency('folder lock');
     const granted = () => {
       $('waiting').hidden = true;
+      this.open();
       removeRunDependency('folder lock');
       return new Promise(() => {}); // held as long as the page lives
     };
@@ -58,9 +62,16 @@ export class Folder {
     });
   }
 
-  // The browser's storage is opened while the program is compiled.
   open() {
     IDBFS.getDB(this.path, () => {});
+  }
+
+  // Another page of the site deleted the folder from the browser's storage: nothing is
+  // stored from now on, and what the panel lists lasts only as long as this page.
+  removed() {
+    this.gone = true;
+    $('file-note').hidden = true;
+    $('folder-gone').hidden = false;
   }
 
   // Once the program's memory is there: the folder, read in before the program starts.
@@ -150,7 +161,7 @@ export class Folder {
   // then lasts only until the page is left.
   async storeFolder() {
     const stored = await new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
-    $('file-note').hidden = stored;
+    $('file-note').hidden = stored || this.gone;
     return stored;
   }
 

@@ -1,6 +1,6 @@
 // The program's folder in the browser's storage and its panel: files dropped, added,
 // replaced, deleted and downloaded; F7 and F8 on them; a reload and a second page; the
-// storage refusing.
+// storage refusing, or the folder deleted by another page.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
@@ -122,5 +122,31 @@ describe('the folder', { concurrency: 4 }, () => {
     await page.reload();
     await Idle(page);
     assert.deepEqual(await FileNames(page), ['full']);
+  });
+
+  test('a folder that another page deletes is gone: no save is "Saved" after, and a reload starts it empty', async (t) => {
+    const native = await RunNative('n{Enter}kept{F7}ntwo.zy{Enter}', { links: { 'two.zy': '/dev/full' } });
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    await Press(page, ...'kept', 'F7', 'n', ...'one.zy', 'Enter', ' ');
+    // The guide's page deletes the folder's database, which waits for the editor's page
+    // to let go of it.
+    const guide = await AnotherPage(t, page);
+    await guide.goto(PageAddress() + 'ZYLK3.html');
+    await guide.evaluate(() => {
+      window.deleted = new Promise((resolve, reject) => {
+        const request = indexedDB.deleteDatabase('/files');
+        request.onsuccess = resolve;
+        request.onerror = () => reject(request.error);
+      });
+    });
+    await page.waitFor(() => !document.getElementById('folder-gone').hidden, null, 10000);
+    await guide.evaluate(() => deleted);
+    await Press(page, 'F7', 'n', ...'two.zy', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    await Press(page, ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FileNames(page), []);
+    assert.ok(!(await Shown(page, '#folder-gone')));
   });
 });
