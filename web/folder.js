@@ -20,6 +20,8 @@ function AskProgram(call, bytes, name) {
 
 // The name with its extension changed, as zylk3tool names its outputs.
 const Renamed = (name, extension) => name.replace(/(\.[^.]*)?$/, extension);
+// A name as the program compares names: A to Z are a to z, nothing else.
+const Folded = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
 
 export class Folder {
   read = false; // the folder is read in from the browser's storage
@@ -165,43 +167,77 @@ export class Folder {
     return stored;
   }
 
-  // A file of the folder is replaced, or deleted, only when the user says so.
+  // A file of the folder is replaced, or deleted, only when the user says so; files
+  // added together are added one after the other, so that a name that an earlier one
+  // took is asked about too. Names that differ only in letter case are one name, as the
+  // program takes them (F8 of either opens the file there): the file goes in under the
+  // name the folder has for it, as F7 saves it, and the message says so.
   async addFiles(files) {
-    // Until the folder is read from the browser's storage there is nothing to add to.
-    if (!this.read) return;
+    if (!this.read || this.gone) {
+      this.say([this.gone ? 'Not added: the folder was removed from this browser\'s storage.'
+        : $('waiting').hidden ? 'Not added: the folder is still being read from the browser\'s storage.'
+          : 'Not added: the folder is in use by the program in another tab or window of this browser.'], true);
+      return $('monitor').focus();
+    }
     const names = this.files().map((file) => file.name);
-    const before = new Map(); // each file added: what the folder held under its name
-    const said = [];
+    const before = new Map(); // each file written: what the folder held under its name
+    const added = new Map(); // by the name in small letters: what this addition put there
+    const told = []; // what is said of each file, in turn
+    const unnamed = [], unread = [];
     let refused = false;
     for (const file of files) {
-      // A name of this folder: no folders, no hidden files.
+      // A name of this folder: no folders, no hidden files (the program's unfinished
+      // saves are among them).
       let name = file.name.replace(/^.*[\\/]/, '');
-      if (!name || name.startsWith('.')) continue;
-      let bytes = new Uint8Array(await file.arrayBuffer()), added = [];
+      if (!name || name.startsWith('.')) {
+        unnamed.push(`"${file.name}"`);
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch {
+        unread.push(file.name); // a folder dropped, a file gone meanwhile
+        continue;
+      }
+      let made = null;
       // A text becomes the document that from-text makes of it, or is refused.
       if (/\.txt$/i.test(name)) {
         const { ok, answer, note } = AskProgram(_PageDocumentOfText, bytes, name);
         if (!ok) {
-          said.push(new TextDecoder().decode(answer));
+          told.push({ lines: [new TextDecoder().decode(answer)] });
           refused = true;
           continue;
         }
         name = Renamed(name, '.zy');
         bytes = answer;
-        added = [`${file.name} is added as the document ${name}.`, note];
+        made = note;
       }
-      if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
-      const path = this.path + '/' + name;
-      if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
+      const key = Folded(name), earlier = added.get(key);
+      const held = names.includes(name) ? name : names.find((other) => Folded(other) === key);
+      const stored = earlier ? earlier.name : held || name;
+      if (earlier ? !confirm(`Replace ${stored}, just added from ${earlier.from}, with the file ${file.name}?`)
+        : held && !confirm(`Replace ${held} in the folder with the file ${file.name}?`)) continue;
+      const path = this.path + '/' + stored;
+      if (!before.has(path)) before.set(path, held ? FS.readFile(path) : null);
       FS.writeFile(path, bytes);
-      said.push(...added);
+      if (earlier) {
+        earlier.lines = [`${earlier.from} is replaced by ${earlier.from === file.name ? 'the other file of that name' : file.name}.`];
+      }
+      const lines = made !== null ? [`${file.name} is added as the document ${stored}.`, made]
+        : stored !== file.name ? [`${file.name} is added as ${stored}.`] : [];
+      added.set(key, { name: stored, from: file.name, lines });
+      told.push(added.get(key));
     }
-    this.say(said, refused);
     // Files the storage did not take are not kept: the folder is again as it is stored.
     if (!(await this.storeFolder())) {
       for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
     }
     this.refreshFiles();
+    const lines = told.flatMap((entry) => entry.lines);
+    if (unnamed.length) lines.push(`Not added (the folder takes no hidden file, and none without a name): ${unnamed.join(', ')}.`);
+    if (unread.length) lines.push(`Not added, as it could not be read: ${unread.join(', ')}.`);
+    this.say(lines, refused || unnamed.length > 0 || unread.length > 0);
     $('monitor').focus();
   }
 

@@ -2,11 +2,13 @@
 // replaced, deleted and downloaded; F7 and F8 on them; a reload and a second page; the
 // storage refusing, or the folder deleted by another page.
 import assert from 'node:assert/strict';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { AddFiles, AnotherPage, Can, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
-  PixelsDiffering, Press, Shown } from './browser.mjs';
-import { RunNative } from './native.mjs';
+  PixelsDiffering, Press, Shown, TextOf } from './browser.mjs';
+import { RunNative, RunTool, Scratch } from './native.mjs';
 
 describe('the folder', { concurrency: 4 }, () => {
   test('a document dropped on the page is retrieved with F8, and F7 saves the bytes a native save does', async (t) => {
@@ -14,7 +16,7 @@ describe('the folder', { concurrency: 4 }, () => {
     const letter = await made.read('letter.zy');
     const native = await RunNative('n{Enter}{F8}LETTER.ZY{Enter}{Down}!{F7}nagain.zy{Enter} ', { files: { 'letter.zy': letter } });
     const page = await OpenPage(t, { keys: 'n{Enter}' });
-    await Drop(page, 'letter.zy', letter);
+    await Drop(page, [{ name: 'letter.zy', bytes: letter }]);
     await page.waitFor(() => document.getElementById('file-list').textContent.includes('letter.zy'), null, 10000);
     await Press(page, 'F8', ...'LETTER.ZY', 'Enter', 'ArrowDown', '!', 'F7', 'n', ...'again.zy', 'Enter', ' ');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
@@ -63,6 +65,9 @@ describe('the folder', { concurrency: 4 }, () => {
     await second.goto(PageAddress());
     await second.waitFor(() => !document.getElementById('waiting').hidden, null, 10000);
     assert.equal(await second.evaluate(() => zylk.idle()), false);
+    // A file dropped there meanwhile is not taken, and the panel says why.
+    await Drop(second, [{ name: 'early.zy', bytes: Buffer.from('ZYLK3\r\n') }]);
+    assert.match(await TextOf(second, '#file-message'), /^Not added: the folder is in use by the program in another tab/);
     await first.close();
     await Idle(second);
     assert.ok(!(await Shown(second, '#waiting')));
@@ -113,7 +118,7 @@ describe('the folder', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'full', 'Enter');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
     await Press(page, ' ');
-    await Drop(page, 'dropped.zy', Buffer.from('ZYLK3\r\n!\r\n'));
+    await Drop(page, [{ name: 'dropped.zy', bytes: Buffer.from('ZYLK3\r\n!\r\n') }]);
     await page.waitFor(() => !document.getElementById('file-note').hidden, null, 10000);
     assert.deepEqual(await FileNames(page), []);
     // With room again the same save is made.
@@ -148,5 +153,47 @@ describe('the folder', { concurrency: 4 }, () => {
     await Idle(page);
     assert.deepEqual(await FileNames(page), []);
     assert.ok(!(await Shown(page, '#folder-gone')));
+  });
+
+  test('files added together are checked against each other and the folder, a name in either case being one', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    await Press(page, ...'kept', 'F7', 'n', ...'KEPT.ZY', 'Enter', ' ');
+    const asked = [], answers = [];
+    page.answer = (type, message) => {
+      asked.push(message);
+      return answers.shift();
+    };
+    const text = Buffer.from('\u0434\u0430\n'), doc = (line) => Buffer.from(`ZYLK3\r\n${line}\r\n`);
+    const dir = await Scratch();
+    await writeFile(join(dir, 't.txt'), text);
+    const fromText = (await RunTool(dir, 'from-text', 't.txt', '-o', '-')).stdout;
+    // Each drop, the answer to its one question (if any), and then what the folder holds
+    // and what the panel says.
+    const drops = [
+      { files: [['pair.txt', text], ['pair.zy', doc('b')]], yes: false, holds: { 'pair.zy': fromText },
+        says: 'pair.txt is added as the document pair.zy.' },
+      { files: [['duo.txt', text], ['duo.zy', doc('c')]], yes: true, holds: { 'duo.zy': doc('c') },
+        says: 'duo.txt is replaced by duo.zy.' },
+      { files: [['dup.zy', doc('a')], ['dup.zy', doc('b')]], yes: true, holds: { 'dup.zy': doc('b') },
+        says: 'dup.zy is replaced by the other file of that name.' },
+      { files: [['dir/slash.zy', doc('s')], ['back\\slash.zy', doc('t')]], yes: false, holds: { 'slash.zy': doc('s') },
+        says: 'dir/slash.zy is added as slash.zy.' },
+      { files: [['kept.zy', doc('k')]], yes: true, holds: { 'KEPT.ZY': doc('k') }, says: 'kept.zy is added as KEPT.ZY.' },
+      { files: [['.', doc('x')], ['..', doc('x')], ['.hidden.zy', doc('x')], ['', doc('x')]], holds: {},
+        says: 'Not added (the folder takes no hidden file, and none without a name): ".", "..", ".hidden.zy", "".' },
+    ];
+    for (const { files, yes, holds, says } of drops) {
+      asked.length = 0;
+      if (yes !== undefined) answers.push(yes);
+      await Drop(page, files.map(([name, bytes]) => ({ name, bytes })));
+      assert.equal(asked.length, yes === undefined ? 0 : 1, files[0][0]);
+      assert.equal(await TextOf(page, '#file-message'), says);
+      for (const [name, bytes] of Object.entries(holds)) assert.deepEqual(await FolderFile(page, name), bytes, name);
+    }
+    assert.deepEqual(await FileNames(page), ['KEPT.ZY', 'duo.zy', 'dup.zy', 'pair.zy', 'slash.zy']);
+    // F8 of the name added opens what was added under it.
+    const native = await RunNative('n{Enter}{F8}kept.zy{Enter}', { files: { 'KEPT.ZY': doc('k') } });
+    await Press(page, 'F8', ...'kept.zy', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
   });
 });
