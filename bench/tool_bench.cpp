@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch.h"
+
 extern char** environ;
 
 namespace {
@@ -40,15 +42,6 @@ long RunTool(std::vector<std::string> words) {
     return -1;
   return usage.ru_maxrss;
 }
-
-// A scratch directory, gone when the benchmarks end.
-struct Scratch {
-  Scratch() {
-    if (!mkdtemp(path.data())) std::abort();
-  }
-  ~Scratch() { std::filesystem::remove_all(path); }
-  std::string path = (std::filesystem::temp_directory_path() / "zylk3-bench-XXXXXX").string();
-};
 
 // A scratch directory with a document of 300 full lines of every glyph in turn, and
 // the printer stream of it.
@@ -101,11 +94,8 @@ const std::string& ScratchWithBox() {
   static const Scratch scratch;
   static const std::string dir = [] {
     const std::string& d = scratch.path;
-    unsigned seed = 1;
-    auto next = [&seed](unsigned below) {
-      seed = seed * 1103515245u + 12345u;
-      return (seed >> 16) % below;
-    };
+    PseudoRandom random;
+    auto next = [&random](unsigned below) { return random.Next(below); };
     for (int disk = 0; disk < BoxDocuments / 100; ++disk) {
       std::string folder = d + "/box/DISK" + std::to_string(disk);
       std::filesystem::create_directories(folder);

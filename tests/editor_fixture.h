@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,9 +31,9 @@ struct EditRun {
   std::string Output;
 };
 
-// Runs the edit loop on the keys of `script` until they run out (or the user quits).
-inline EditRun RunEditLoop(const std::string& script) {
-  UseKeys(script);
+// Runs the edit loop on the keys loaded (UseKeys, and any queued after them) until they
+// run out (or the user quits).
+inline EditRun RunLoadedEditLoop() {
   EditRun run;
   CapturedOutput output;
   try {
@@ -44,6 +45,20 @@ inline EditRun RunEditLoop(const std::string& script) {
   run.Output = output.Text();
   for (char c : run.Output) run.Bells += c == '\a';
   return run;
+}
+
+// A table case's `name` as its test's name: letters and digits, the rest as '_'.
+inline auto CaseName = [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+};
+
+// The same on the keys of `script`.
+inline EditRun RunEditLoop(const std::string& script) {
+  UseKeys(script);
+  return RunLoadedEditLoop();
 }
 
 inline std::vector<std::string> DocumentLines() {

@@ -2,6 +2,7 @@
 // and the panel that lists it, takes files added or dropped, downloads and deletes them.
 // FS, IDBFS and the run dependencies are the program's runtime (zylk3.js).
 import { Download } from './download.js';
+import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -16,6 +17,13 @@ function AskProgram(call, bytes, name) {
   _free(named);
   const answer = HEAPU8.slice(_PageTextAnswer(), _PageTextAnswer() + _PageTextAnswerSize());
   return { ok, answer, note: UTF8ToString(_PageTextNote()) };
+}
+
+// A button named for what it does, for a screen reader and as its tip: its label is a
+// sign.
+function Name(button, what) {
+  button.setAttribute('aria-label', what);
+  button.title = what;
 }
 
 // The name with its extension changed, as zylk3tool names its outputs.
@@ -114,12 +122,12 @@ export class Folder {
       const get = document.createElement('button');
       get.type = 'button';
       get.textContent = '\u2193';
-      get.title = 'Download ' + name;
+      Name(get, 'Download ' + name);
       get.onclick = () => this.download(name);
       const drop = document.createElement('button');
       drop.type = 'button';
       drop.textContent = '\u00d7';
-      drop.title = 'Delete ' + name;
+      Name(drop, 'Delete ' + name);
       drop.onclick = () => this.deleteFile(name);
       item.append(label, bytes, get, drop);
       if (this.startsAsDocument(name)) item.insertBefore(this.textButton(name), drop);
@@ -141,7 +149,7 @@ export class Folder {
     const text = document.createElement('button');
     text.type = 'button';
     text.textContent = 'txt';
-    text.title = `Download ${name} as text`;
+    Name(text, `Download ${name} as text`);
     text.onclick = () => this.downloadText(name);
     return text;
   }
@@ -156,7 +164,7 @@ export class Folder {
     const { ok, answer } = AskProgram(_PageTextOfDocument, FS.readFile(this.path + '/' + name), name);
     if (ok) Download(new Blob([answer], { type: 'text/plain;charset=utf-8' }), Renamed(name, '.txt'));
     this.say([ok ? '' : new TextDecoder().decode(answer)], !ok);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   // The panel says so when the browser's storage refuses the folder: what it shows
@@ -177,7 +185,7 @@ export class Folder {
       this.say([this.gone ? 'Not added: the folder was removed from this browser\'s storage.'
         : $('waiting').hidden ? 'Not added: the folder is still being read from the browser\'s storage.'
           : 'Not added: the folder is in use by the program in another tab or window of this browser.'], true);
-      return $('monitor').focus();
+      return KeysToScreen();
     }
     const names = this.files().map((file) => file.name);
     const before = new Map(); // each file written: what the folder held under its name
@@ -238,19 +246,19 @@ export class Folder {
     if (unnamed.length) lines.push(`Not added (the folder takes no hidden file, and none without a name): ${unnamed.join(', ')}.`);
     if (unread.length) lines.push(`Not added, as it could not be read: ${unread.join(', ')}.`);
     this.say(lines, refused || unnamed.length > 0 || unread.length > 0);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   download(name) {
     Download(new Blob([FS.readFile(this.path + '/' + name)], { type: 'application/octet-stream' }), name);
-    $('monitor').focus();
+    KeysToScreen();
   }
 
   async deleteFile(name) {
-    if (!confirm(`Delete ${name} from the folder?`)) return $('monitor').focus();
+    if (!confirm(`Delete ${name} from the folder?`)) return KeysToScreen();
     FS.unlink(this.path + '/' + name);
     await this.storeFolder();
     this.refreshFiles();
-    $('monitor').focus();
+    KeysToScreen();
   }
 }

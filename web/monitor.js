@@ -1,5 +1,7 @@
 // The monitor: the DOS text screen of the start-up questions, which gives way to the
 // canvas when graphics starts, and full screen.
+import { KeysToScreen } from './typing.js';
+
 const $ = (id) => document.getElementById(id);
 
 // The DOS text screen: 80 columns by 25 rows, written a byte at a time.
@@ -76,6 +78,13 @@ class TextScreen {
   }
 }
 
+// An element's box inside its padding.
+function ContentBox(element) {
+  const box = element.getBoundingClientRect(), style = getComputedStyle(element);
+  const along = (a, b) => parseFloat(style[a]) + parseFloat(style[b]);
+  return { width: box.width - along('paddingLeft', 'paddingRight'), height: box.height - along('paddingTop', 'paddingBottom') };
+}
+
 export class Monitor {
   screenOpen = false;
   pixelsPut = 0;     // how many screen pixels the program has sent to the canvas
@@ -94,10 +103,9 @@ export class Monitor {
     });
     // Keys are the screen's: a button clicked hands them back to it.
     $('fullscreen').onclick = () => {
-      $('monitor').focus();
+      KeysToScreen();
       this.toggleFullscreen();
     };
-    $('monitor').focus();
   }
 
   // A byte of the program's standard output, which is the text screen.
@@ -173,7 +181,7 @@ export class Monitor {
   // (all of it for null).
   draw(areas) {
     const screen = $('screen'), display = $('display');
-    const monitor = $('monitor').getBoundingClientRect();
+    const monitor = ContentBox($('monitor'));
     const ratio = window.devicePixelRatio || 1;
     const cssWidth = Math.max(1, Math.floor(Math.min(monitor.width, (monitor.height * 4) / 3)));
     const cssHeight = Math.max(1, Math.floor((cssWidth * 3) / 4));

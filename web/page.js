@@ -27,7 +27,7 @@ const keys = new Keys({
   startAudio: () => desktop.startAudio(),
   onWait: () => {
     folder.refreshFiles();
-    reader.update(Module);
+    reader.update(Module, monitor.screenOpen);
   },
 });
 new Typing(keys);

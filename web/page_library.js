@@ -42,11 +42,13 @@ mergeInto(LibraryManager.library, {
     return Module.page.takeKey();
   },
 
-  PageTakeText: function () {
+  // Its length goes apart: the text may hold a NUL.
+  PageTakeText: function (length) {
     var text = Module.page.takeText();
     var size = lengthBytesUTF8(text) + 1;
     var copy = _malloc(size);
     stringToUTF8(text, copy, size);
+    HEAP32[length >> 2] = size - 1;
     return copy;
   },
 

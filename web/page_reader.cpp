@@ -1,12 +1,13 @@
 // What the browser edition's page asks after each screen update, for its screen reader's
-// mirror of the screen: the cursor's line and place, the prompt row and the whole
-// document, the lines as the Unicode text that to-text writes.
+// mirror of the screen: the title screen, the cursor's line and place, the prompt row and
+// the whole document, the lines as the Unicode text that to-text writes.
 #include <span>
 #include <string>
 #include <utility>
 
 #include "charset/glyph_characters.h"
 #include "editor/prompts.h"
+#include "screen/screen_layout.h"
 #include "state/program_state.h"
 
 namespace {
@@ -41,6 +42,11 @@ __attribute__((used)) const char* PageCursorLineText() {
 __attribute__((used)) const char* PagePromptText() {
   static std::string kept;
   return Kept(kept, std::string(PromptText()));
+}
+
+__attribute__((used)) const char* PageTitleScreenText() {
+  static std::string kept;
+  return Kept(kept, TitleScreenText());
 }
 
 __attribute__((used)) const char* PageDocumentText() {

@@ -43,5 +43,9 @@ export function SetPrintedSheet(paper) {
     style.id = 'paper-size';
     document.head.append(style);
   }
-  style.textContent = `@page { size: ${Papers[paper].css}; margin: 0; }`;
+  // Each canvas is the whole sheet, in the sheet's own lengths: a print's vw and vh are
+  // not the sheet's in every browser (Firefox drew a third of it).
+  const { width, height, css } = Papers[paper];
+  style.textContent = `@page { size: ${css}; margin: 0; }
+    @media print { .print canvas { width: ${width}in !important; height: ${height}in; } }`;
 }

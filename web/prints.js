@@ -2,6 +2,7 @@
 // paper chosen, for the browser's print dialog and as PNG downloads.
 import { Download } from './download.js';
 import { ChosenPaper, Papers, SetPrintedSheet, UsePaper } from './paper.js';
+import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -12,16 +13,22 @@ export class PrintView {
     this.paper = ChosenPaper();
     SetPrintedSheet(this.paper);
     $('paper').value = this.paper;
-    $('paper').onchange = (e) => this.choosePaper(e.target.value);
-    $('print-all').onclick = () => window.print();
+    $('paper').onchange = (e) => {
+      this.choosePaper(e.target.value);
+      KeysToScreen();
+    };
+    $('print-all').onclick = () => {
+      window.print();
+      KeysToScreen();
+    };
     // Keys are the screen's: a button clicked hands them back to it.
     $('close-prints').onclick = () => {
       $('prints').hidden = true;
-      $('monitor').focus();
+      KeysToScreen();
     };
     $('show-prints').onclick = () => {
       $('prints').hidden = false;
-      $('monitor').focus();
+      KeysToScreen();
     };
   }
 
@@ -78,7 +85,10 @@ export class PrintView {
       const save = document.createElement('button');
       save.type = 'button';
       save.textContent = 'Download PNG';
-      save.onclick = () => canvas.toBlob((blob) => Download(blob, name), 'image/png');
+      save.onclick = () => {
+        canvas.toBlob((blob) => Download(blob, name), 'image/png');
+        KeysToScreen();
+      };
       box.append(label, canvas, save);
       boxes.push(box);
     }

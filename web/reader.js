@@ -16,12 +16,17 @@ export class Reader {
     if (element.textContent !== text) element.textContent = text;
   }
 
-  // `program` is the running program (zylk3.js's Module) and its exported answers.
-  // The whole document (up to 300 lines) is written once the browser is idle, after
-  // the frame that shows the key.
-  update(program) {
+  // `program` is the running program (zylk3.js's Module) and its exported answers;
+  // `graphics` whether its screen is shown (the text screen reads itself). Before the
+  // document is on the screen, the title screen waits for a key. The whole document (up
+  // to 300 lines) is written once the browser is idle, after the frame that shows the
+  // key.
+  update(program, graphics) {
     const line = program._PageCursorLine();
-    if (line === 0) return; // the document is not on the screen yet
+    if (line === 0) {
+      if (graphics) this.show('reader-line', program.UTF8ToString(program._PageTitleScreenText()));
+      return;
+    }
     const text = program.UTF8ToString(program._PageCursorLineText());
     this.show('reader-line', `Line ${line}, column ${program._PageCursorColumn()}: ${text}`);
     this.show('reader-prompt', program.UTF8ToString(program._PagePromptText()).trim());

@@ -1,6 +1,8 @@
 // The touch key bar: the keys that a phone's keyboard lacks, as buttons, each typing as
 // its real key does; and the keyboard chart on the screen, whose key a tap types. The
 // bar shows at once where touch is the only pointer, elsewhere when "Keys" is pressed.
+import { KeysToScreen } from './typing.js';
+
 const $ = (id) => document.getElementById(id);
 
 // Each button's label, its key's position (KeyboardEvent.code), Shift, and the key's
@@ -15,7 +17,8 @@ const BarKeys = [
 ];
 
 // A press with a pointer leaves the focus where it is (the screen's), so that the
-// phone's keyboard stays open; from the keyboard a button works as any other.
+// phone's keyboard stays open; from the keyboard a button works as any other, and
+// hands the keys back to the screen, as every control of the page does.
 function KeepFocus(button) {
   button.addEventListener('pointerdown', (e) => e.preventDefault());
 }
@@ -30,7 +33,10 @@ export class TouchKeys {
       button.textContent = label;
       if (name) button.setAttribute('aria-label', name);
       KeepFocus(button);
-      button.addEventListener('click', () => keys.pressKey(code, shift));
+      button.addEventListener('click', () => {
+        keys.pressKey(code, shift);
+        KeysToScreen();
+      });
       bar.append(button);
     }
     const show = (shown) => {
@@ -39,7 +45,10 @@ export class TouchKeys {
     };
     show(matchMedia('(pointer: coarse) and (hover: none)').matches);
     KeepFocus(toggle);
-    toggle.addEventListener('click', () => show(bar.hidden));
+    toggle.addEventListener('click', () => {
+      show(bar.hidden);
+      KeysToScreen();
+    });
 
     // The screen's text input lies over the display and takes the tap: where it lands
     // is read against the display's own box.

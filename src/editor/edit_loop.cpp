@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_scans.h"
+#include "platform/keyboard/keyboard.h"
 #include "state/program_state.h"
 
 namespace {
@@ -90,6 +91,9 @@ void RunCommand(LoopState& loop, std::uint8_t scan) {
       break;
     case KeyScan::ShiftF12:
       PasteText(loop);
+      break;
+    case TextKey.Scan:
+      TypeQueuedText(loop);
       break;
     default:  // every other key, the break request's (0, 0) among them, does nothing
       break;

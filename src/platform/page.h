@@ -23,17 +23,17 @@ void PageWaitForKeys(int timeoutMs);
 // none.
 int PageTakeKey();
 // The text of the key event just taken, when it has the Text bit: as UTF-8, a string
-// to free(). Two kinds of event carry one:
+// to free(), of `length` bytes (it may hold a NUL). Two kinds of event carry one:
 // - a key whose character is one that is not plain ASCII (a Cyrillic layout's letter):
 //   the key's position and modifiers as always, and that character as its text;
 // - text that comes with no key at all (an input method's or a phone keyboard's
 //   `insertText`, a composition's end): position 0, no modifiers, the text whole.
 //   The program types it as Shift+F12's paste does: each ASCII character by the US key
 //   that types it, any other by the key whose glyph shows it, a line end as Enter, and
-//   for what no key types one bell for the text. To hand such text over, the page
-//   queues it among its key events as one event (keys.js: `typeText`, which the
-//   screen's input of typing.js calls).
-char* PageTakeText();
+//   for what no key types, or a line cannot take, one bell for the text. To hand such
+//   text over, the page queues it among its key events as one event (keys.js:
+//   `typeText`, which the screen's input of typing.js calls).
+char* PageTakeText(int* length);
 
 // The bell.
 void PageBeep();

@@ -1,7 +1,10 @@
 #include "screen/screen_layout.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
+#include "charset/glyph_characters.h"
 #include "charset/glyph_images.h"
 #include "platform/graphics/graphics.h"
 #include "state/program_state.h"
@@ -27,19 +30,38 @@ constexpr ChartRow ChartRows[] = {
     {22, 16, "  Z X C V B N M ,<.>/? |\\"},
 };
 
+// The title screen's texts, top to bottom, and its line of glyphs, as keys.
+constexpr std::string_view TitleTexts[] = {
+    "ZYLKA WORD PROCESSOR", "Acoustic-Visual Keyboard Layout.  See ZYLK3.DOC file.",
+    "Cyrillic (Russian) Font : ", "Press any key to proceed .. "};
+constexpr std::string_view TitleGlyphs = "{ojaly'cta hajat= kho[ky .. ";
+
 }  // namespace
 
 void ShowTitleScreen() {
-  OutTextXY(0, 0, "ZYLKA WORD PROCESSOR");
-  OutTextXY(20, 12, "Acoustic-Visual Keyboard Layout.  See ZYLK3.DOC file.");
+  OutTextXY(0, 0, TitleTexts[0]);
+  OutTextXY(20, 12, TitleTexts[1]);
   MoveTo(0, 3 * State.CellHeight);
-  OutText("Cyrillic (Russian) Font : ");
+  OutText(TitleTexts[2]);
   BuildGlyphImages();
   MoveTo(10 * State.CellWidth, 16 * State.CellHeight);
-  OutText("Press any key to proceed .. ");
-  DrawKeysAt(19, 10, "{ojaly'cta hajat= kho[ky .. ");
+  OutText(TitleTexts[3]);
+  DrawKeysAt(19, 10, TitleGlyphs);
   ShowCursor();
   ReadKeyChar();
+}
+
+std::string TitleScreenText() {
+  LineString glyphs;
+  glyphs.Length = static_cast<std::uint8_t>(TitleGlyphs.size());
+  std::copy(TitleGlyphs.begin(), TitleGlyphs.end(), glyphs.Keys.begin());
+  std::string text;
+  for (std::string_view line : TitleTexts) {
+    text += line.substr(0, line.find_last_not_of(' ') + 1);
+    text += '\n';
+  }
+  text += DocumentText(std::span(&glyphs, 1));
+  return text.substr(0, text.find_last_not_of(" \n") + 1);
 }
 
 void DrawKeyboardChart() {
@@ -83,7 +105,9 @@ KeyCode ChartKeyAt(int x, int y) {
     if (row != State.LegendOffset + r.Row) continue;
     auto keyIn = [&r](int c) -> KeyCode {
       const int i = c - r.Column;
-      return i >= 0 && i < static_cast<int>(r.Keys.size()) ? static_cast<KeyCode>(r.Keys[i]) : ' ';
+      return i >= 0 && i < static_cast<int>(r.Keys.size())
+                 ? static_cast<KeyCode>(r.Keys[static_cast<std::size_t>(i)])
+                 : ' ';
     };
     KeyCode k = keyIn(column);
     // A blank between two keys is half the one's and half the other's.

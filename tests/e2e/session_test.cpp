@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e/run_program.h"
+#include "output/printing.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(Session, TypeSaveClearRetrievePrintQuit) {
   // D 9+32, a 2+32, space 77+32; N 17+32, e 12+32, t 36+32.
   EXPECT_EQ(ReadFile(dir + "/letter.zy"), "ZYLK3\r\n)\"m\r\n\r\n1,D\r\n");
   std::string font = ReadFile(BuildDir() + "/zylk3.typ");
-  std::string margin(13, ' ');
+  std::string margin(DocumentMargin, ' ');
   std::string printed = margin + GlyphCommand(font, 9) + GlyphCommand(font, 2) +
                         GlyphCommand(font, 77) + "\r\n" + margin + "\r\n" + margin +
                         GlyphCommand(font, 17) + GlyphCommand(font, 12) + GlyphCommand(font, 36) +
@@ -61,8 +62,8 @@ TEST(Session, PrintsTheKeyboardChartWhateverTheDocument) {
   EXPECT_EQ(empty, typed);
   EXPECT_EQ(empty.rfind("               Cyrillic (Russian) Font Keyboard Equivalents\r\n\r\n", 0),
             0u);
-  EXPECT_EQ(empty.size(), 61u + 2 + 2 * (18 + 27 * 16 + 2) + 2 + 2 * (18 + 28 * 16 + 2) + 2 +
-                              2 * (18 + 27 * 16 + 2) + 2 + 2 * (18 + 29 * 16 + 2) + 6);
+  auto rows = [](std::size_t glyphs) { return 2 * (ChartMargin + glyphs * 16 + 2); };
+  EXPECT_EQ(empty.size(), 61u + 2 + rows(27) + 2 + rows(28) + 2 + rows(27) + 2 + rows(29) + 6);
 }
 
 }  // namespace

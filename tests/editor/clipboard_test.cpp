@@ -2,8 +2,11 @@
 // typed in. Without a window the clipboard is the program's own.
 #include <gtest/gtest.h>
 
+#include "charset/glyph_characters.h"
 #include "editor_fixture.h"
 #include "platform/host.h"
+#include "platform/keyboard/key_queue.h"
+#include "platform/keyboard/key_translator.h"
 
 namespace {
 
@@ -121,12 +124,7 @@ TEST_P(Paste, TypesEachCharacterAsItsKeyWould) {
   EXPECT_TRUE(PageMatchesDocument());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Clipboard, Paste, ::testing::ValuesIn(PasteCases), CaseName);
 
 // Nothing pasted can answer a question: the paste key never reaches it.
 TEST(Clipboard, AQuestionPassesOverTheClipboardKeys) {
@@ -135,6 +133,80 @@ TEST(Clipboard, AQuestionPassesOverTheClipboardKeys) {
   EXPECT_EQ(RunEditLoop("{Esc}{Shift+F12}{F12}").ExitCode, OutOfKeys) << "the paste answered";
   EXPECT_EQ(ClipboardText(), "y");
   EXPECT_EQ(DocumentLines(), std::vector<std::string>{""});
+}
+
+// Text that comes with no key (the page's, from a phone's keyboard or an input method)
+// is typed as the paste types its text, after the keys before it: what it passes over
+// rings one bell for the whole text, and nothing after a refused character is lost.
+struct TextCase {
+  const char* name;
+  std::string before, text;
+  std::vector<std::string> lines;
+  std::uint16_t column;
+  int bells;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const TextCase TextCases[] = {
+    {"a line's worth, and a mebibyte more passed over with one bell",
+     "",
+     std::string(1 << 20, 'a'),
+     {std::string(49, 'a')},
+     49,
+     1},
+    {"control characters and a NUL passed over, the letters after them typed",
+     "",
+     std::string("a\0b\x07"
+                 "c\x1b"
+                 "d\be",
+                 9),
+     {"abcde"},
+     6,
+     1},
+    {"Latin by its key, Cyrillic by its glyph's, a line end as Enter",
+     "x{Left}",
+     "Da привет\nok",
+     {"Da [pnvet", "ok"},
+     3,
+     0},
+    {"insert mode on a full line refuses the rest, once",
+     Repeat(48, "a") + "{Ins}",
+     "bcd",
+     {std::string(48, 'a') + "b"},
+     49,
+     1},
+};
+
+class TextWithNoKey : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextWithNoKey, IsTypedAsThePasteTypes) {
+  const TextCase& c = GetParam();
+  StartMainScreen(Vga16);
+  SetTextKeys(KeyShowing);
+  UseKeys(c.before);
+  KeyTranslator translator;
+  QueueText(translator.Text(c.text));
+  EditRun run = RunLoadedEditLoop();
+  EXPECT_EQ(run.ExitCode, OutOfKeys);
+  EXPECT_EQ(DocumentLines(), c.lines);
+  EXPECT_EQ(State.CursorColumn, c.column);
+  EXPECT_EQ(run.Bells, c.bells);
+  EXPECT_TRUE(PageMatchesDocument());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, TextWithNoKey, ::testing::ValuesIn(TextCases), CaseName);
+
+// A question, unlike the document, takes such text as the keys that type it: a phone
+// has no other keys to answer with.
+TEST(Clipboard, AQuestionTakesTextAsItsKeys) {
+  StartMainScreen(Vga16);
+  UseKeys("ab{Esc}");
+  KeyTranslator translator;
+  QueueText(translator.Text("y"));
+  EXPECT_EQ(RunLoadedEditLoop().ExitCode, 0) << "the quit question was not answered";
 }
 
 }  // namespace

@@ -212,13 +212,7 @@ TEST_P(EditLoopScenario, EndsWithTheDocumentAndCursorExpected) {
     ASSERT_EQ(State.TextLines[n].Length, 0) << "line " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EditLoopScenario, ::testing::ValuesIn(Scenarios),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, EditLoopScenario, ::testing::ValuesIn(Scenarios), CaseName);
 
 TEST(EditLoop, QuitsOnEscAnsweredYes) {
   StartMainScreen(Vga16);

@@ -132,7 +132,8 @@ complete_line() { # WORD...: what bash offers for the last word
     complete "$root/usr/share/bash-completion/completions/zylk3tool" zylk3tool "$@")
 }
 for case in 'pr|preview print ' 'to-text --sa|--salvage ' 'preview --paper |a4 auto letter ' \
-  'to-text |a.zy dir ' 'from-text |b.txt dir ' 'preview |c.prn dir ' 'render -d |dir '; do
+  'to-text |a.zy c.prn dir ' 'from-text |b.txt dir ' 'preview |a.zy c.prn dir ' \
+  'grep word |a.zy b.txt c.prn dir ' 'render -d |dir '; do
   words=${case%%|*}
   read -r -a line <<<"$words"
   [ "${words: -1}" = ' ' ] && line+=('')

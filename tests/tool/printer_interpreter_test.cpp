@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/graphics/fonts.h"
@@ -198,6 +199,38 @@ TEST(PrinterInterpreter, StopsAtThePageLimit) {
     EXPECT_EQ(printed.Pages.size(), c.pages) << c.stream.size();
     EXPECT_EQ(printed.Stopped, c.stopped) << c.stream.size();
   }
+}
+
+TEST(PrinterInterpreter, TellsWhatItPrintedWhereAndOnWhichPage) {
+  using Kind = PrintedMark::Kind;
+  // What a mark tells, the image's columns as bytes.
+  using Told = std::tuple<Kind, std::size_t, int, int, std::string, char>;
+  std::string stream = " A" + Image({1, 2, 3}) + "\r\n" + std::string(65, '\n') + Image({9}) +
+                       "\fB" + "\x1bL\x02\x00\x07"s;  // the last image cut short
+  std::vector<Told> told;
+  std::vector<std::size_t> pageMarks;  // the marks heard when each page was handed on
+  PrinterInterpreter printer(
+      Letter, 1000, [&](const PrintedPage&) { pageMarks.push_back(told.size()); },
+      [&](const PrintedMark& mark) {
+        told.emplace_back(mark.What, mark.Page, mark.X, mark.Y,
+                          std::string(mark.Columns.begin(), mark.Columns.end()), mark.Character);
+      });
+  // In pieces of a byte: an image's columns are told whole all the same.
+  for (std::uint8_t b : Bytes(stream)) printer.Feed(std::span(&b, 1));
+  printer.Finish();
+  std::vector<Told> expected{
+      {Kind::Character, 0, 0, 0, "", ' '},
+      {Kind::Character, 0, 12, 0, "", 'A'},
+      {Kind::Image, 0, 24, 0, "\x01\x02\x03", 0},
+      {Kind::LineFeed, 0, 0, 0, "", 0},
+  };
+  for (int n = 1; n <= 65; ++n) expected.push_back({Kind::LineFeed, 0, 0, n * LineRows, "", 0});
+  expected.push_back({Kind::Image, 1, 0, 0, "\x09", 0});  // the 66 lines filled the form
+  expected.push_back({Kind::FormFeed, 1, 1, 0, "", 0});
+  expected.push_back({Kind::Character, 2, 0, 0, "", 'B'});
+  EXPECT_EQ(told, expected);
+  // Pages 0 to 2, each once all of its marks were heard.
+  EXPECT_EQ(pageMarks, (std::vector<std::size_t>{3 + 66, 3 + 66 + 2, expected.size()}));
 }
 
 TEST(PrinterInterpreter, KnowsTheBoxOfItsInk) {

@@ -40,7 +40,8 @@ describe('the page as an app', { concurrency: 4 }, () => {
 
   test('the page waits at nothing: no animation, and the bell\'s sound suspended between rings', async (t) => {
     // The page's sound, watched from outside it.
-    const watched = Can(t, 'initScript', 'the bell\'s sound watched from outside the page');
+    const part = 'the bell\'s sound watched from outside the page';
+    const watched = Can(t, 'initScript', part) && Can(t, 'sound', part);
     const initScript = () => {
       const Real = window.AudioContext;
       window.sounds = [];

@@ -14,6 +14,7 @@
 // the print dialog prints), another() (a page on the same storage), reopen() (the page
 // closed and a new one on its storage), errors(), close(), and answer(type, message), its dialogs'
 // answers (true accepts).
+import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
@@ -48,28 +49,33 @@ export function Can(t, ability, part) {
   return false;
 }
 
-// A page of its own (its own storage) for test `t`, closed when the test ends.
+// Each page of test `t` is closed when the test ends, and no page raised an error on
+// the test's way.
+function Kept(t, page) {
+  t.after(async () => {
+    await page.close();
+    assert.deepEqual(await page.errors(), [], 'no page error');
+  });
+  return page;
+}
+
+// A page of its own (its own storage) for test `t`.
 export async function NewPage(t, options = {}) {
-  const page = await browser.open(options);
-  t.after(() => page.close());
+  const page = Kept(t, await browser.open(options));
   // The user says yes to the keys and the printer of an address, and to leaving.
   page.answer = (type, message) => type === 'beforeunload' || message.startsWith('This address');
   return page;
 }
 
-// Another page on the storage of `page`, closed when the test ends.
+// Another page on the storage of `page`.
 export async function AnotherPage(t, page) {
-  const another = await page.another();
-  t.after(() => another.close());
-  return another;
+  return Kept(t, await page.another());
 }
 
 // `page` closed, and a new page on its storage, as a user closes a tab and opens the
-// page again; closed when the test ends.
+// page again.
 export async function Reopened(t, page) {
-  const next = await page.reopen();
-  t.after(() => next.close());
-  return next;
+  return Kept(t, await page.reopen());
 }
 
 // A page opened at the address's `settings`, ready when the program waits for a key
@@ -141,8 +147,8 @@ export async function Drop(page, files) {
   await page.waitFor(() => document.getElementById('file-message').textContent !== '\u2026', null, 10000);
 }
 
-// The panel's button of a file of the folder, by what it does.
-export const FileButton = (what, name) => `#file-list button[title="${what} ${name}"]`;
+// The panel's button of a file of the folder, by its name: what it does.
+export const FileButton = (what, name) => `#file-list button[aria-label="${what} ${name}"]`;
 
 // A file of the folder, as the panel's button downloads it.
 export async function FolderFile(page, name) {

@@ -35,6 +35,41 @@ describe('the folder', { concurrency: 4 }, () => {
     assert.deepEqual(await FileNames(page), ['again.zy', 'letter.zy']);
   });
 
+  test('after every control of the panel and the print view the keys are the screen\'s input\'s', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}a{F7}nkept.zy{Enter} {F6}' });
+    page.answer = () => false; // the delete is thought better of
+    // Each control pressed as a user presses it, from wherever the keys were.
+    const pressed = async (selector, press = () => page.click(selector)) => {
+      await page.evaluate((s) => document.querySelector(s).focus(), selector);
+      await press();
+      assert.equal(await page.waitFor(() => document.activeElement.id === 'typing' && document.activeElement.tagName, null, 10000),
+        'INPUT', selector);
+    };
+    await pressed('#close-prints');
+    await pressed('#show-prints');
+    await pressed('.print button', () => page.download('.print button'));
+    await pressed('#paper', () => page.evaluate(() => {
+      const list = document.getElementById('paper');
+      list.value = list.value === 'a4' ? 'letter' : 'a4';
+      list.dispatchEvent(new Event('change', { bubbles: true }));
+    }));
+    await pressed('#close-prints');
+    await pressed('#show-touch-keys');
+    // The bar's Home from the keyboard.
+    const home = await page.evaluate(() => 1 + Array.from(document.querySelectorAll('#touch-keys button')).findIndex((b) => b.textContent === 'Home'));
+    await pressed(`#touch-keys button:nth-child(${home})`, () => page.press('Enter'));
+    for (const button of [FileButton('Download', 'kept.zy'), FileButton('Download', 'kept.zy as text')]) {
+      await pressed(button, () => page.download(button));
+    }
+    await pressed(FileButton('Delete', 'kept.zy'));
+    await AddFiles(page, [{ name: 'added.zy', bytes: Buffer.from('ZYLK3\r\n') }]);
+    // A phone keyboard's text, which comes only as input, reaches the program: over the
+    // a, which Home went back to.
+    await page.typeText('b');
+    await Idle(page);
+    assert.equal(await page.evaluate(() => document.getElementById('reader-line').textContent), 'Line 1, column 2: б');
+  });
+
   test('a file of the folder is replaced or deleted only when the user says so', async (t) => {
     const page = await OpenPage(t, { keys: 'n{Enter}' });
     const answers = [];

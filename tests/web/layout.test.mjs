@@ -8,6 +8,37 @@ import { Can, OpenPage, Press } from './browser.mjs';
 const Inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
 
 describe('the layout', { concurrency: 2 }, () => {
+  test('the screen\'s focus ring shows on all four sides, over the text screen and the picture alike', async (t) => {
+    // What lies inside the monitor, against the ring round its edge while it has the
+    // keys: no part of the screen covers any side of it.
+    // The ring's width is its style's: a browser draws it only in the window in front.
+    const clear = (page) => page.evaluate(() => {
+      const monitor = document.getElementById('monitor');
+      const style = Array.from(document.styleSheets[0].cssRules).find((r) => r.selectorText === '#monitor:focus-within').style;
+      const ring = parseFloat(style.boxShadow.match(/(\d+(\.\d+)?)px(?!.*px)/)[1]);
+      const m = monitor.getBoundingClientRect();
+      const parts = ['console', 'display'].map((id) => document.getElementById(id)).filter((e) => !e.hidden);
+      return [document.activeElement.id, ring, parts.map((e) => {
+        const r = e.getBoundingClientRect();
+        return { id: e.id, left: r.left - m.left, top: r.top - m.top, right: m.right - r.right, bottom: m.bottom - r.bottom };
+      })];
+    });
+    for (const viewport of [{ width: 800, height: 600 }, { width: 1280, height: 800 }, { width: 500, height: 900 }]) {
+      const page = await OpenPage(t, {}, { viewport });
+      for (const step of ['question', 'screen']) {
+        const [focused, ring, parts] = await clear(page);
+        assert.equal(focused, 'typing');
+        assert.ok(ring >= 2, `a ring of ${ring} px`);
+        for (const part of parts) {
+          for (const side of ['left', 'top', 'right', 'bottom']) {
+            assert.ok(part[side] >= ring - 0.5, `${JSON.stringify(viewport)}, the ${step}: ${part.id} is ${part[side]} px from the ${side}`);
+          }
+        }
+        if (step === 'question') await Press(page, 'n', 'Enter');
+      }
+    }
+  });
+
   // A phone held upright, and a desktop page zoomed to 200%.
   const devices = [
     { name: 'a phone', viewport: { width: 390, height: 844 }, scale: 3, touch: true },
@@ -47,7 +78,8 @@ describe('the layout', { concurrency: 2 }, () => {
       const shown = await page.evaluate(() => {
         const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
         const canvas = (id) => ({ width: document.getElementById(id).width, height: document.getElementById(id).height });
-        return { display: box('display'), side: box('side'),
+        return { display: box('display'), side: box('side'), monitor: box('monitor'),
+          ring: parseFloat(getComputedStyle(document.getElementById('monitor')).paddingTop),
           sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
           pixels: canvas('display'), dots: canvas('screen'), ratio: devicePixelRatio };
       });
@@ -61,8 +93,13 @@ describe('the layout', { concurrency: 2 }, () => {
       }
       assert.ok(Math.abs(display.width * 3 - display.height * 4) <= 4, `the screen is 4:3 (${display.width} by ${display.height})`);
       assert.ok(Inside(display, view), `the screen ${JSON.stringify(display)} is in the window`);
-      // As wide as the window, or as tall where the window is the shorter.
-      assert.ok(display.width >= view.right - 1 || display.height >= view.bottom - 1, 'the screen fills the window one way');
+      // As wide as the monitor inside its focus ring, or as tall where it is the shorter
+      // (in whole CSS pixels);
+      // the monitor as wide as the window, or as tall.
+      const { monitor, ring } = shown;
+      assert.ok(display.width >= monitor.width - 2 * ring - 2 || display.height >= monitor.height - 2 * ring - 2,
+        `the screen ${JSON.stringify(display)} fills the monitor ${JSON.stringify(monitor)} one way`);
+      assert.ok(monitor.width >= view.right - 1 || monitor.height >= view.bottom - 1, 'the monitor fills the window one way');
       assert.ok(side.top >= display.bottom - 0.5, 'the file panel is below the screen');
       assert.equal(shown.sideways, 0, 'nothing scrolls sideways');
     });

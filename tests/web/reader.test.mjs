@@ -21,6 +21,29 @@ async function Spoken(page) {
 }
 
 describe('the screen reader', { concurrency: 4 }, () => {
+  test('the title screen is read, with the key it waits for', async (t) => {
+    const page = await OpenPage(t, { keys: 'n' });
+    const title = ['ZYLKA WORD PROCESSOR', 'Acoustic-Visual Keyboard Layout.  See ZYLK3.DOC file.', 'Cyrillic (Russian) Font :',
+      'Press any key to proceed ..', 'Пожалуйста нажать кнопку ..'].join('\n');
+    assert.equal(await Line(page), title);
+    if (Can(t, 'devtools', 'the accessibility tree')) assert.match(await Spoken(page), /^ZYLKA WORD PROCESSOR .* Press any key to proceed \.\. /m);
+    // The editing screen takes its place.
+    await Press(page, ' ');
+    assert.equal(await Line(page), 'Line 1, column 1: ');
+  });
+
+  test('the panel\'s buttons are named for what they do', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}{F7}nx.zy{Enter} ' });
+    const names = await page.evaluate(() => Array.from(document.querySelectorAll('#file-list button'),
+      (b) => [b.textContent, b.getAttribute('aria-label')]));
+    assert.deepEqual(names, [['↓', 'Download x.zy'], ['txt', 'Download x.zy as text'], ['×', 'Delete x.zy']]);
+    if (!Can(t, 'devtools', 'the accessibility tree')) return;
+    const cdp = await page.chromium.context().newCDPSession(page.chromium);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const buttons = nodes.filter((n) => n.role?.value === 'button').map((n) => n.name?.value);
+    for (const name of ['Download x.zy', 'Download x.zy as text', 'Delete x.zy']) assert.ok(buttons.includes(name), buttons.join());
+  });
+
   test('a screen reader reads the cursor\'s line, its place, the whole document and every prompt', async (t) => {
     const made = await RunNative('n{Enter}Privet, mir{Enter}abc{F7}nmade.zy{Enter} ');
     const text = await ToText(made.path('made.zy'));

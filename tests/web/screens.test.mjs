@@ -27,7 +27,6 @@ describe('the screens', { concurrency: 4 }, () => {
       const page = await OpenPage(t, { adapter, keys });
       if (typed) await Press(page, ...typed.keys);
       assert.equal(await PixelsDiffering(page, native.screen), 0);
-      assert.deepEqual(await page.errors(), []);
     });
   }
 

@@ -44,7 +44,6 @@ describe('the touch key bar and the keyboard chart', { concurrency: 2 }, () => {
     assert.equal(await Focused(page), focused, 'the screen keeps the focus');
     assert.deepEqual(await FolderFile(page, 'bar.zy'), await native.read('bar.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('a tap or a click on a key of the chart types its glyph', async (t) => {

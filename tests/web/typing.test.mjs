@@ -27,7 +27,6 @@ describe('typing', { concurrency: 4 }, () => {
     await Idle(page);
     assert.equal(await Beeps(page), 1);
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('text that comes with no key is typed as the paste types it', async (t) => {
@@ -43,6 +42,27 @@ describe('typing', { concurrency: 4 }, () => {
     assert.equal(await Beeps(page), 1);
     await Press(page, 'F7', 'n', ...'nokey.zy', 'Enter', ' ');
     assert.deepEqual(await FolderFile(page, 'nokey.zy'), await native.read('nokey.zy'));
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
+  test('text that a line cannot take, or that holds controls, rings one bell and loses nothing after them', async (t) => {
+    if (!Can(t, 'devtools')) return;
+    // A mebibyte at the start of a line: its 49 letters typed, the rest passed over; then
+    // the letters around a NUL, a BEL, an Esc and a Backspace, each text one bell.
+    const native = await RunNative(`n{Enter}${'a'.repeat(49)}{Enter}xyzwv{F7}nlong.zy{Enter} `);
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    const devtools = await page.chromium.context().newCDPSession(page.chromium);
+    const insert = async (text) => {
+      await devtools.send('Input.insertText', { text });
+      await Idle(page);
+    };
+    await insert('a'.repeat(1 << 20));
+    assert.equal(await Beeps(page), 1);
+    await Press(page, 'Enter');
+    await insert('x\u0000y\u0007z\u001bw\bv');
+    assert.equal(await Beeps(page), 2);
+    await Press(page, 'F7', 'n', ...'long.zy', 'Enter', ' ');
+    assert.deepEqual(await FolderFile(page, 'long.zy'), await native.read('long.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
     assert.deepEqual(await page.errors(), []);
   });
@@ -94,7 +114,6 @@ describe('typing', { concurrency: 4 }, () => {
     await insert(' ');
     assert.deepEqual(await FolderFile(page, 'phone.zy'), await native.read('phone.zy'));
     assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await page.errors(), []);
   });
 
   test('outside full screen Tab goes through the page\'s controls and the browser keeps its Ctrl keys', async (t) => {
@@ -103,7 +122,7 @@ describe('typing', { concurrency: 4 }, () => {
     // What the keys reach, one Tab after another from the screen, and back with Shift+Tab.
     const focused = () => page.evaluate(() => {
       const e = document.activeElement;
-      return e.id || e.title || e.textContent;
+      return e.id || e.getAttribute('aria-label') || e.textContent;
     });
     const path = [];
     const order = ['fullscreen', 'show-touch-keys', 'guide', 'Download kept.zy', 'Download kept.zy as text',

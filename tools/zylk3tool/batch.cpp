@@ -17,25 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An input of the batch: a file, or a directory that could not be walked.
-struct Input {
-  std::string Path;
-  std::string Unwalked;  // why the directory could not be listed
-};
-
 // The files under the directory, each directory's in the order of their names, into
 // `files`. Links are not followed, so no loop can hold the walk and no file outside the
 // tree is read; each is named in `links`. The directory of the outputs is not walked,
 // so a second run does not read the first's; a directory that cannot be listed is
 // itself an input, to fail with its reason.
-void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>& files,
+void Walk(const fs::path& directory, const fs::path& outputs, std::vector<BatchInput>& files,
           std::vector<std::string>& links) {
   std::error_code error, unused;
   std::vector<fs::directory_entry> entries;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
     entries.push_back(*it);
   if (error) {
-    files.push_back({directory.string(), error.message()});
+    files.push_back({directory.string(), error.message(), true});
     return;
   }
   std::sort(entries.begin(), entries.end());
@@ -46,24 +40,9 @@ void Walk(const fs::path& directory, const fs::path& outputs, std::vector<Input>
       if (outputs.empty() || !fs::equivalent(entry, outputs, unused))
         Walk(entry.path(), outputs, files, links);
     } else if (entry.is_regular_file(unused)) {
-      files.push_back({entry.path().string(), ""});
+      files.push_back({entry.path().string(), "", true});
     }
   }
-}
-
-// The inputs with every directory replaced by the files under it (with -r); a
-// directory without -r stays, for its file to fail. A name on the command line is
-// followed as given.
-std::vector<Input> InputFiles(const CommandLine& line, std::vector<std::string>& links) {
-  std::vector<Input> files;
-  for (const std::string& input : line.Inputs) {
-    std::error_code error;
-    if (line.Has("-r") && fs::is_directory(input, error))
-      Walk(input, line.Value("-d"), files, links);
-    else
-      files.push_back({input, ""});
-  }
-  return files;
 }
 
 // The input's own path under the directory, with the extension changed: a relative
@@ -100,6 +79,24 @@ void MakeOutputFolders(const std::string& directory, const std::string& path) {
 
 }  // namespace
 
+std::vector<BatchInput> BatchInputs(std::span<const std::string> inputs, const CommandLine& line,
+                                    std::string_view command) {
+  std::vector<BatchInput> files;
+  std::vector<std::string> links;
+  for (const std::string& input : inputs) {
+    std::error_code error;
+    if (line.Has("-r") && fs::is_directory(input, error))
+      Walk(input, line.Value("-d"), files, links);
+    else
+      files.push_back({input, ""});
+  }
+  for (const std::string& link : links)
+    std::fprintf(stderr,
+                 "zylk3tool: %s: %s: is a link, passed over under -r (named, it is followed)\n",
+                 std::string(command).c_str(), Shown(link).c_str());
+  return files;
+}
+
 void FileJob::Claim(const std::string& path) const {
   if (Taken) {
     auto taken = Taken->find(path);
@@ -131,14 +128,13 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   if (!line.Value("-o").empty()) Fail(BadUsage, "-o names one output; several go under -d DIR");
   auto processors = static_cast<int>(ProcessorCount());
   auto workers = static_cast<unsigned>(NumberOption(line, "-j", processors, 1, 1024));
-  std::vector<std::string> links;
-  std::vector<Input> inputs = InputFiles(line, links);
+  std::vector<BatchInput> inputs = BatchInputs(line.Inputs, line, command);
   if (!extension.empty() && std::ranges::count(line.Inputs, "-") > 0)
     Fail(BadUsage, "standard input has no name to give its output under -d");
 
   std::vector<FileJob> jobs;
   std::map<std::string, std::string> taken;  // output -> the input it is for
-  for (const Input& input : inputs) {
+  for (const BatchInput& input : inputs) {
     FileJob job{input.Path, "", true, line.Has("--force"), directory, &taken};
     if (!extension.empty() && input.Unwalked.empty())
       job.Output = MirroredOutput(directory, input.Path, extension);
@@ -149,9 +145,6 @@ int RunBatch(std::string_view command, const CommandLine& line, std::string_view
   for (const FileJob& job : jobs) taken.emplace(job.Output, job.Input);
 
   std::string name = "zylk3tool: " + std::string(command) + ": ";
-  for (const std::string& link : links)
-    std::fprintf(stderr, "%s%s: is a link, passed over under -r (named, it is followed)\n",
-                 name.c_str(), Shown(link).c_str());
   auto one = [&](std::size_t i) {
     const FileJob& job = jobs[i];
     WorkResult result;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/zylk3tool/command_line.h"
 
@@ -32,6 +33,20 @@ struct FileJob {
 // its failures through Fail() and its notes through Note(); what it says on standard
 // output goes in `out`.
 using FileWork = std::function<int(const FileJob& job, std::string& out)>;
+
+// An input of a batch: a file named or found, or a directory that could not be walked.
+struct BatchInput {
+  std::string Path;
+  std::string Unwalked;  // why the directory could not be listed
+  bool Found = false;    // by walking a directory
+};
+
+// The inputs with every directory replaced by the files under it (with -r), each
+// directory's in the order of their names; a directory without -r stays, for its file
+// to fail. Links under a directory are passed over, each with a note (a name on the
+// command line is followed as given), and so is the line's -d DIR, the outputs.
+std::vector<BatchInput> BatchInputs(std::span<const std::string> inputs, const CommandLine& line,
+                                    std::string_view command);
 
 // Whether the line asks for a batch: several inputs, -d or -r. A batch command takes
 // -d DIR, -r, --force and -j N (workers; as many as processors unless given).

@@ -11,3 +11,4 @@ int RunPrint(std::span<const std::string> words);
 int RunRender(std::span<const std::string> words);
 int RunPreview(std::span<const std::string> words);
 int RunCheck(std::span<const std::string> words);
+int RunGrep(std::span<const std::string> words);

@@ -2,14 +2,26 @@
 // place of the fault.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "state/program_state.h"
 
-// The file's document lines (none for a file of the magic line alone).
+// Whether the bytes begin as a document does, with the line ZYLK3 (however it ends):
+// how a document is told from a printer stream.
+bool StartsAsDocument(std::span<const std::uint8_t> bytes);
+
+// The document lines of the file (none for a file of the magic line alone).
 std::vector<LineString> ReadDocumentInput(const std::string& path);
+// The same of its bytes, read already.
+std::vector<LineString> DocumentOfBytes(const std::string& path,
+                                        std::span<const std::uint8_t> bytes);
 
 // The lines put in the document as a retrieve leaves it: a file of the magic line alone
 // is the one empty line of a new document.
 void UseDocument(const std::vector<LineString>& lines);
+
+// The bytes that F6 sends to the printer for the lines (the glyph font must be loaded).
+std::vector<std::uint8_t> DocumentPrint(const std::vector<LineString>& lines);

@@ -29,13 +29,17 @@ namespace {
 struct Command {
   std::string_view Name, Usage, Help;
   int (*Run)(std::span<const std::string> words);
+  bool OwnH = false;  // -h is an option of the command's own, not a call for help
 };
 
 constexpr Command Commands[] = {
-    {"to-text", "to-text DOC [-o OUT] [--salvage [--escape]] | DOC... -d DIR",
-     "Writes the document file DOC as UTF-8 text, one line per document line, each\n"
+    {"to-text", "to-text FILE [-o OUT] [--salvage [--escape]] | FILE... -d DIR",
+     "Writes the document file FILE as UTF-8 text, one line per document line, each\n"
      "glyph as the character it shows (the cursor mark as U+2581), to OUT or to\n"
      "standard output. A document whose lines end in LF alone is refused as such.\n"
+     "Of a printer stream (a print, a printer-code file) it writes the text of the\n"
+     "bit images that are glyphs of the font, line by line as the document's were,\n"
+     "and the printer's own characters; other images are passed over, with a note.\n"
      "--salvage reads what the editor refuses and gives back all it can: every line\n"
      "whole (past column 49 too), lines past 300, LF or CR LF ends, a file without\n"
      "the magic line read as document lines from its first line, data after a\n"
@@ -61,6 +65,21 @@ constexpr Command Commands[] = {
      "-r walks directories; -j N checks N files at a time (all processors unless\n"
      "given).\n",
      RunCheck},
+    {"grep", "grep PATTERN FILE... [-r] [-i] [-w] [-F] [-l | -c] [-h | -H]",
+     "Prints each line of the documents and printer streams named (or found under the\n"
+     "directories, with -r; standard input when none is named) whose text, as to-text\n"
+     "writes it, matches the regular expression PATTERN (PCRE2's, with Unicode's\n"
+     "classes), as FILE:LINE:text; the file's name only when there are several or -r\n"
+     "(-H always, -h never). -i ignores case, Cyrillic's too; -w matches whole words\n"
+     "only; -F takes PATTERN as it is written; -l names each file that matches, -c\n"
+     "counts its matching lines. The font has no Ё: a pattern's Ё and ё are Е and е.\n"
+     "A damaged document is searched in all the lines that can be read, with a note;\n"
+     "under -r, files are taken by what they hold, and those that are neither\n"
+     "documents nor printer streams are passed over (named, they are an error). The\n"
+     "files are searched N at a time (-j N; all processors unless given), the lines\n"
+     "told in the order of the files. Exit code 0 when a line matched, 1 when none\n"
+     "did, 2 when a file could not be searched.\n",
+     RunGrep, true},
     {"print", "print DOC [-o OUT]",
      "Writes the printer bytes that F6 sends for the document file DOC, to OUT or to\n"
      "standard output (a pipe to the printer's spooler, for one).\n",
@@ -76,20 +95,23 @@ constexpr Command Commands[] = {
      "thin page edge; written into the PNG file itself, which a file manager may hold\n"
      "open to read it back.\n" BATCH_HELP(".png"),
      RunRender},
-    {"preview", "preview STREAM -o OUT.pdf|OUT.png|- [--paper auto|letter|a4] [--max-pages N]",
-     "Draws what a 9-pin ESC/P printer prints from the printer stream STREAM (the\n"
-     "output of print, a printer-code file, or - for standard input): a PDF of all\n"
-     "pages (-o - writes it to standard output), or one PNG a page at 360 pixels an\n"
-     "inch (OUT-1.png, OUT-2.png, ...). The form is 11 inches (66 lines). The sheet\n"
-     "is the printer's (--paper auto, the default): the default paper of the queue lp\n"
-     "prints on, else PAPERSIZE or /etc/papersize (PAPERCONF), else LC_PAPER, else\n"
-     "Letter; --paper a4 or letter names it. Each page's ink goes on the sheet where\n"
-     "an office printer prints all of it: at least 5 mm in from every edge, moved as\n"
-     "little as that takes, the dots at their true size, made smaller only when the\n"
-     "ink itself does not fit (a warning says so).\n"
+    {"preview",
+     "preview FILE -o OUT.pdf|OUT.png|- [--paper auto|letter|a4] [--max-pages N] | FILE... -d DIR",
+     "Draws what a 9-pin ESC/P printer prints from FILE: a printer stream (the output\n"
+     "of print, a printer-code file, or - for standard input), or a document (told by\n"
+     "its first line, ZYLK3) as F6 prints it. A PDF of all pages (-o - writes it to\n"
+     "standard output) holds over the dots, invisible, the text printed, for a PDF\n"
+     "reader to find, copy and read aloud; its title is FILE's name. -o OUT.png writes\n"
+     "one PNG a page at 360 pixels an inch (OUT-1.png, OUT-2.png, ...). The form is\n"
+     "11 inches (66 lines). The sheet is the printer's (--paper auto, the default):\n"
+     "the default paper of the queue lp prints on, else PAPERSIZE or /etc/papersize\n"
+     "(PAPERCONF), else LC_PAPER, else Letter; --paper a4 or letter names it. Each\n"
+     "page's ink goes on the sheet where an office printer prints all of it: at least\n"
+     "5 mm in from every edge, moved as little as that takes, the dots at their true\n"
+     "size, made smaller only when the ink itself does not fit (a warning says so).\n"
      "After N pages (--max-pages, 1000 unless given) the rest is passed over.\n"
      "To print every F6 and F9 of the editor on the desktop's printer:\n"
-     "  ZYLK3_PRINTER='|zylk3tool preview - -o - | lp' zylk3\n",
+     "  ZYLK3_PRINTER='|zylk3tool preview - -o - | lp' zylk3\n" BATCH_HELP(".pdf"),
      RunPreview},
 };
 
@@ -108,9 +130,9 @@ std::string Overview() {
   return text;
 }
 
-bool AsksForHelp(std::span<const std::string> words) {
+bool AsksForHelp(std::span<const std::string> words, bool ownH) {
   for (const std::string& word : words)
-    if (word == "--help" || word == "-h") return true;
+    if (word == "--help" || (word == "-h" && !ownH)) return true;
   return false;
 }
 
@@ -130,7 +152,7 @@ int Run(const std::vector<std::string>& words) {
   for (const Command& command : Commands) {
     if (words[0] != command.Name) continue;
     std::span<const std::string> rest = std::span(words).subspan(1);
-    if (AsksForHelp(rest)) {
+    if (AsksForHelp(rest, command.OwnH)) {
       std::printf("usage: zylk3tool %s\n%s", command.Usage.data(), command.Help.data());
       return 0;
     }

@@ -1,16 +1,21 @@
-// preview STREAM -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N]: what a 9-pin
-// printer would print from a printer stream.
+// preview STREAM|DOC -o OUT.pdf|OUT.png|- [--paper letter|a4] [--max-pages N], or
+// preview FILE... -d DIR: what a 9-pin printer would print from a printer stream, or from
+// a document as F6 prints it.
 #include <cstdio>
-#include <optional>
+#include <filesystem>
 #include <string>
 
+#include "charset/layout_tables.h"
 #include "platform/ascii.h"
-#include "platform/printer/printer_interpreter.h"
+#include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
+#include "tools/zylk3tool/document_input.h"
 #include "tools/zylk3tool/page_drawing.h"
 #include "tools/zylk3tool/paper_size.h"
+#include "document_text/print_pdf.h"
 #include "tools/zylk3tool/tool_files.h"
+#include "tools/zylk3tool/tool_font.h"
 
 namespace {
 
@@ -34,23 +39,85 @@ Paper PaperOf(const CommandLine& line) {
   Fail(BadUsage, "--paper is auto, letter or a4, not " + paper);
 }
 
-// A PDF on standard output goes out as it is made, for a print spooler that waits;
-// one for a file is written whole at the end, replacing the old file only then.
-void WritePdfBytes(const std::string& output, std::vector<std::uint8_t>& gathered,
-                   std::span<const std::uint8_t> bytes, bool& written) {
-  if (output != "-") {
-    gathered.insert(gathered.end(), bytes.begin(), bytes.end());
-    return;
-  }
-  written = written && std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+// What the printer is sent: a document's print, as F6 makes it, or the stream itself.
+std::vector<std::uint8_t> PrinterBytes(const std::string& input) {
+  std::vector<std::uint8_t> bytes = ReadInputFile(input);
+  if (!StartsAsDocument(bytes)) return bytes;
+  std::vector<LineString> lines = DocumentOfBytes(input, bytes);
+  LoadToolFont();
+  return DocumentPrint(lines);
+}
+
+// A reader shows the PDF by the name of what it was made from.
+PdfInfo InfoOf(const std::string& input) {
+  return {input == "-" ? "" : std::filesystem::path(input).filename().string(), "zylk3tool"};
+}
+
+void Warn(const std::string& input, const PrinterInterpreter& printer, std::size_t shrunk,
+          std::size_t maxPages) {
+  std::string name = input == "-" ? "standard input" : Shown(input);
+  if (printer.Skipped() > 0)
+    Note(name + ": warning: " + std::to_string(printer.Skipped()) +
+         " printer codes that the preview does not know were skipped");
+  if (shrunk > 0)
+    Note(name + ": warning: the ink of " + std::to_string(shrunk) + " of " +
+         std::to_string(printer.Pages()) +
+         " pages is larger than what the sheet prints (5 mm in from its edges) and was made "
+         "smaller to fit");
+  if (printer.Stopped())
+    Note(name + ": warning: stopped after " + std::to_string(maxPages) +
+         " pages, the limit; the rest of the stream was passed over (--max-pages N allows more)");
+}
+
+// The PDF of the input: to standard output as it is made, for a print spooler that
+// waits, or whole into the job's file at the end, replacing an old file only then.
+void WritePdf(const FileJob& job, Paper paper, std::size_t maxPages) {
+  std::vector<std::uint8_t> bytes = PrinterBytes(job.Input);
+  LoadToolFont();  // the text is read from the glyphs' images
+  std::vector<std::uint8_t> gathered;
+  bool toStandardOutput = job.Output == "-";
+  PrintPdf pdf(paper, maxPages, InfoOf(job.Input), [&](std::span<const std::uint8_t> piece) {
+    if (!toStandardOutput) {
+      gathered.insert(gathered.end(), piece.begin(), piece.end());
+      return true;
+    }
+    return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+  });
+  pdf.Feed(bytes);
+  bool written = pdf.Finish();
+  Warn(job.Input, pdf.Printer(), pdf.Shrunk(), maxPages);
+  if (!toStandardOutput) return job.Write(job.Output, gathered);
+  if (std::fflush(stdout) != 0 || !written)
+    Fail(BadInput, "standard output cannot be written: " + SystemReason());
+}
+
+// OUT.png becomes OUT-1.png, OUT-2.png, ...: one picture a page.
+void WritePngs(const std::string& input, const std::string& output, Paper paper,
+               std::size_t maxPages) {
+  RefuseInputAsOutput(input, NumberedName(output, 1));
+  std::vector<std::uint8_t> bytes = PrinterBytes(input);
+  std::size_t shrunk = 0;
+  PrinterInterpreter printer(PaperColumns(paper), maxPages, [&](const PrintedPage& page) {
+    if (PlaceInk(page, paper).Scale < 1) ++shrunk;
+    std::string name = NumberedName(output, printer.Pages());
+    RefuseInputAsOutput(input, name);
+    std::vector<std::uint8_t> picture = PageAsPng(page, paper);
+    if (picture.empty()) Fail(BadInput, Shown(name) + ": the picture cannot be made");
+    WriteOutput(name, picture);
+  });
+  printer.Feed(bytes);
+  printer.Finish();
+  Warn(input, printer, shrunk, maxPages);
 }
 
 }  // namespace
 
 int RunPreview(std::span<const std::string> words) {
-  CommandLine line = ReadCommandLine(words, {"-o", "--paper", "--max-pages"}, {});
+  CommandLine line =
+      ReadCommandLine(words, {"-o", "--paper", "--max-pages", "-d", "-j"}, {"-r", "--force"}, true);
   std::string output = line.Value("-o");
-  bool pdf = output == "-" || EndsWith(output, ".pdf");
+  bool batch = IsBatch(line);
+  bool pdf = batch || output == "-" || EndsWith(output, ".pdf");
   if (!pdf && !EndsWith(output, ".png"))
     Fail(BadUsage,
          "the picture to write is named with -o and ends in .pdf or .png (- is a PDF "
@@ -58,53 +125,17 @@ int RunPreview(std::span<const std::string> words) {
   Paper paper = PaperOf(line);
   auto maxPages =
       static_cast<std::size_t>(NumberOption(line, "--max-pages", DefaultMaxPages, 1, 1000000));
-  // OUT.png becomes OUT-1.png, OUT-2.png, ...: one picture a page.
-  RefuseInputAsOutput(line.Input, pdf ? output : NumberedName(output, 1));
-
-  std::vector<std::uint8_t> gathered;
-  bool written = true;
-  std::optional<PdfPages> document;
-  if (pdf)
-    document.emplace(paper, [&](std::span<const std::uint8_t> bytes) {
-      WritePdfBytes(output, gathered, bytes, written);
-      return written;
-    });
-  std::size_t shrunk = 0;  // pages whose ink is larger than the sheet's printable part
-  PrinterInterpreter printer(PaperColumns(paper), maxPages, [&](const PrintedPage& page) {
-    if (PlaceInk(page, paper).Scale < 1) ++shrunk;
-    if (document) {
-      document->Add(page);
-      return;
-    }
-    std::string name = NumberedName(output, printer.Pages());
-    RefuseInputAsOutput(line.Input, name);
-    std::vector<std::uint8_t> picture = PageAsPng(page, paper);
-    if (picture.empty()) Fail(BadInput, Shown(name) + ": the picture cannot be made");
-    WriteOutput(name, picture);
-  });
-  ReadInputPieces(line.Input, [&](std::span<const std::uint8_t> piece) { printer.Feed(piece); });
-  printer.Finish();
-  std::string input = line.Input == "-" ? "standard input" : Shown(line.Input);
-  if (printer.Skipped() > 0)
-    Note(input + ": warning: " + std::to_string(printer.Skipped()) +
-         " printer codes that the preview does not know were skipped");
-  if (shrunk > 0)
-    Note(input + ": warning: the ink of " + std::to_string(shrunk) + " of " +
-         std::to_string(printer.Pages()) +
-         " pages is larger than what the sheet prints (5 mm in from its edges) and was made "
-         "smaller to fit");
-  if (printer.Stopped())
-    Note(input + ": warning: stopped after " + std::to_string(maxPages) +
-         " pages, the limit; the rest of the stream was passed over (--max-pages N allows more)");
-  if (document) {
-    bool finished = document->Finish();
-    if (output == "-") {
-      if (std::fflush(stdout) != 0 || !finished || !written)
-        Fail(BadInput, "standard output cannot be written: " + SystemReason());
-      return 0;
-    }
-    if (!finished) Fail(BadInput, Shown(output) + ": the PDF cannot be made");
-    WriteOutput(output, gathered);
+  BuildLayoutTables();
+  auto one = [&](const FileJob& job, std::string&) {
+    RefuseInputAsOutput(job.Input, job.Output);
+    WritePdf(job, paper, maxPages);
+    return 0;
+  };
+  if (batch) return RunBatch("preview", line, ".pdf", {}, one);
+  if (!pdf) {
+    WritePngs(line.Input, output, paper, maxPages);
+    return 0;
   }
-  return 0;
+  std::string unused;
+  return one({line.Input, output}, unused);
 }

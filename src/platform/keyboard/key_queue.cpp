@@ -11,6 +11,7 @@
 namespace {
 
 std::deque<KeyPair> typed;
+std::deque<Translated> texts;  // one for each TextKey in `typed`, in its order
 int breakPairs = 0;
 bool breakRequested = false;
 
@@ -23,6 +24,22 @@ void TakeSignalledBreaks() {
 
 void QueueKey(KeyPair key) {
   typed.push_back(key);
+}
+
+void QueueText(const Translated& text) {
+  texts.push_back(text);
+  typed.push_back(TextKey);
+}
+
+Translated TakeQueuedText() {
+  if (texts.empty()) return {};
+  Translated text = std::move(texts.front());
+  texts.pop_front();
+  return text;
+}
+
+void QueueKeysFirst(const std::vector<KeyPair>& keys) {
+  typed.insert(typed.begin(), keys.begin(), keys.end());
 }
 
 void RaiseBreak() {
@@ -59,6 +76,7 @@ bool ForgetBreak() {
 void ResetKeyQueue() {
   ForgetBreak();
   typed.clear();
+  texts.clear();
 }
 
 bool BreakRequested() {

@@ -2,10 +2,19 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/keyboard.h"
 
 void QueueKey(KeyPair key);
+// Text that came with no key, as the key translator has it: a TextKey in the buffer, in
+// its place among the keys.
+void QueueText(const Translated& text);
+// The text of the TextKey just read (none for a TextKey of the key script's own).
+Translated TakeQueuedText();
+// Keys that go before every key waiting, in their order.
+void QueueKeysFirst(const std::vector<KeyPair>& keys);
 
 // The break request: Ctrl+Break in the window, Ctrl+C or SIGINT at the terminal,
 // {Ctrl+Break} in the script. Each also puts the pair (0, 0) in the queue.

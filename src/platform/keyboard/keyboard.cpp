@@ -136,6 +136,14 @@ bool EditLine(std::string& line, KeyPair key, std::size_t room) {
   return false;
 }
 
+bool SpellOutText(KeyPair key) {
+  if (key != TextKey) return false;
+  Translated text = TakeQueuedText();
+  QueueKeysFirst(text.Pairs);
+  if (text.Bell) Beep();
+  return true;
+}
+
 std::string ConsoleReadLine() {
   std::string line;
   for (;;) {
@@ -149,6 +157,6 @@ std::string ConsoleReadLine() {
     }
     KeyPair key = ReadKeyCodes();
     if (BreakRequested()) ActOnBreak();
-    if (EditLine(line, key, MaxLine)) return line;
+    if (!SpellOutText(key) && EditLine(line, key, MaxLine)) return line;
   }
 }

@@ -21,6 +21,11 @@ struct KeyPair {
 // window and the key script give them for the editor alone.
 constexpr KeyPair CopyKey{KeyScan::F12, 0x00};
 constexpr KeyPair PasteKey{KeyScan::ShiftF12, 0x00};
+// Text that came with no key (the page's, from an input method or a phone's keyboard)
+// waits in the buffer as this pair, which no key gives: the edit loop types it as the
+// paste types its text, and every other read takes it as the keys that type it
+// (key_queue.h).
+constexpr KeyPair TextKey{0xFF, 0x00};
 
 // Parses ZYLK3_KEYS before anything else runs. An unknown name ends the run with
 // exit code 2 and a message that names it.
@@ -30,6 +35,10 @@ void LoadKeyScript();
 // characters; from the script's keys, the window's, or the terminal's own line. At the
 // end of input it gives the empty line.
 std::string ConsoleReadLine();
+// For a read that takes keys one at a time (a question, a name, a line of the text
+// screen): a TextKey's text put first in the buffer as the keys that type it, and its
+// bell rung for what no key types. False, and nothing done, for any other key.
+bool SpellOutText(KeyPair key);
 // One key of such a line, kept to `room` characters: true for the Enter that ends it.
 bool EditLine(std::string& line, KeyPair key, std::size_t room);
 

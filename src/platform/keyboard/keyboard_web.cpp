@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_translator.h"
 #include "platform/keyboard/translated_keys.h"
 #include "platform/page.h"
@@ -19,8 +20,9 @@ bool Has(int packed, int bit) {
 }
 
 std::string TakeText() {
-  std::unique_ptr<char, decltype(&std::free)> text(PageTakeText(), &std::free);
-  return text ? text.get() : "";
+  int length = 0;
+  std::unique_ptr<char, decltype(&std::free)> text(PageTakeText(&length), &std::free);
+  return text ? std::string(text.get(), static_cast<std::size_t>(length)) : "";
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ void PageKeyEvent(int packed) {
               .Repeat = Has(packed, PageKeyBits::Repeat),
               .Release = Has(packed, PageKeyBits::Release),
               .Text = static_cast<char32_t>((packed >> 8) & 0xFF)};
-  if (key.Position == KeyPosition{}) return QueueTranslated(translator.Text(text));
+  if (key.Position == KeyPosition{}) return QueueText(translator.Text(text));
   if (!text.empty()) {
     std::string_view rest = text;
     char32_t c = TakeUtf8Character(rest);

@@ -1,11 +1,10 @@
-#include "platform/host.h"
-
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/key_scans.h"

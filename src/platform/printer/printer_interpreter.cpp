@@ -35,8 +35,13 @@ void PrintedPage::Clear() {
   left_ = right_ = top_ = bottom_ = 0;
 }
 
-PrinterInterpreter::PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone)
-    : maxPages_(maxPages), pageDone_(std::move(pageDone)), page_(pageWidth), blank_(pageWidth) {}
+PrinterInterpreter::PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone,
+                                       MarkDone markDone)
+    : maxPages_(maxPages),
+      pageDone_(std::move(pageDone)),
+      markDone_(std::move(markDone)),
+      page_(pageWidth),
+      blank_(pageWidth) {}
 
 void PrinterInterpreter::Feed(std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
@@ -66,10 +71,16 @@ void PrinterInterpreter::Take(std::uint8_t b) {
     case Expect::CountHigh:
       columnsLeft_ += 256u * b;
       expect_ = columnsLeft_ > 0 ? Expect::Columns : Expect::Code;
+      imageX_ = x_;
+      image_.clear();
       return;
     case Expect::Columns:
+      if (markDone_) image_.push_back(b);
       PrintColumn(b);
-      if (--columnsLeft_ == 0) expect_ = Expect::Code;
+      if (--columnsLeft_ == 0) {
+        expect_ = Expect::Code;
+        Mark({PrintedMark::Kind::Image, pageNumber_, imageX_, y_, image_});
+      }
       return;
   }
   if (b >= 32 && b <= 126) {
@@ -103,7 +114,12 @@ void PrinterInterpreter::Advance(int columns) {
   x_ = std::min(x_ + columns, page_.Width());
 }
 
+void PrinterInterpreter::Mark(PrintedMark mark) {
+  if (markDone_) markDone_(mark);
+}
+
 void PrinterInterpreter::PrintCharacter(std::uint8_t c) {
+  Mark({PrintedMark::Kind::Character, pageNumber_, x_, y_, {}, c});
   const BitmapRows& rows = BitmapGlyph(c);
   for (int row = 0; row < 8; ++row)
     for (int column = 0; column < 8; ++column)
@@ -118,6 +134,7 @@ void PrinterInterpreter::PrintColumn(std::uint8_t pins) {
 }
 
 void PrinterInterpreter::LineFeed() {
+  Mark({PrintedMark::Kind::LineFeed, pageNumber_, x_, y_});
   x_ = 0;
   y_ += LineRows;
   if (y_ >= FormRows) {
@@ -127,6 +144,7 @@ void PrinterInterpreter::LineFeed() {
 }
 
 void PrinterInterpreter::FormFeed() {
+  Mark({PrintedMark::Kind::FormFeed, pageNumber_, x_, y_});
   EndPage(true);  // ejected, printed or not
   x_ = y_ = 0;
 }

@@ -48,6 +48,32 @@ class PrintedPage {
   int left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
 };
 
+// Calls dot(x, y) for every dot of the page, row by row.
+template <typename F>
+void EachDot(const PrintedPage& page, F dot) {
+  for (int y = page.InkTop(); y < page.InkBottom(); ++y) {
+    std::span<const std::uint8_t> row = page.Row(y);
+    for (std::size_t i = static_cast<std::size_t>(page.InkLeft() / 8); i < row.size(); ++i) {
+      if (row[i] == 0) continue;
+      for (int bit = 0; bit < 8; ++bit)
+        if (row[i] & (0x80 >> bit)) dot(static_cast<int>(i) * 8 + bit, y);
+    }
+  }
+}
+
+// What the head printed, for a reader of the text on the sheet: a whole bit image (its
+// columns) or one of the printer's own characters, with its top left at column X and row
+// Y of the form's page `Page` (from 0, the number of the page handed on with it); or a
+// line feed or form feed, which ends the line.
+struct PrintedMark {
+  enum class Kind { Image, Character, LineFeed, FormFeed };
+  Kind What;
+  std::size_t Page = 0;
+  int X = 0, Y = 0;
+  std::span<const std::uint8_t> Columns = {};  // of an image
+  std::uint8_t Character = 0;
+};
+
 // Reads a stream on paper `pageWidth` columns wide, in pieces as they come, and hands
 // each page on as soon as it is complete; what would print beyond the paper is lost.
 // Known: ESC L n1 n2 and n1 + 256 n2 column bytes (bit 7 the top pin), printable ASCII
@@ -58,7 +84,10 @@ class PrintedPage {
 class PrinterInterpreter {
  public:
   using PageDone = std::function<void(const PrintedPage&)>;
-  PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone);
+  using MarkDone = std::function<void(const PrintedMark&)>;
+  // `markDone` hears of every mark before the page it is on is handed on.
+  PrinterInterpreter(int pageWidth, std::size_t maxPages, PageDone pageDone,
+                     MarkDone markDone = {});
 
   void Feed(std::span<const std::uint8_t> bytes);
   // The stream has ended: the page under the head goes out if anything is on it.
@@ -81,9 +110,11 @@ class PrinterInterpreter {
   // first of blank sheets fed through.
   void EndPage(bool mustOutput);
   void HandOn(const PrintedPage& page);
+  void Mark(PrintedMark mark);
 
   std::size_t maxPages_;
   PageDone pageDone_;
+  MarkDone markDone_;
   PrintedPage page_, blank_;
   std::size_t pageNumber_ = 0;  // of the page under the head, from 0
   std::size_t handedOn_ = 0;
@@ -91,5 +122,7 @@ class PrinterInterpreter {
   bool stopped_ = false;
   int x_ = 0, y_ = 0;
   Expect expect_ = Expect::Code;
-  std::size_t columnsLeft_ = 0;  // of the bit image being read
+  std::size_t columnsLeft_ = 0;      // of the bit image being read
+  int imageX_ = 0;                   // where it began
+  std::vector<std::uint8_t> image_;  // its columns so far, when marks are heard
 };

@@ -213,6 +213,7 @@ export async function Launch() {
       devtools: 'Firefox has no DevTools protocol (WebDriver BiDi only)',
       phone: 'puppeteer emulates no phone in Firefox (its screen, touch and keyboard)',
       clipboard: 'WebDriver BiDi grants Firefox no clipboard permission',
+      sound: 'Firefox finds no sound device here: its audio never starts',
     },
     // A page for keys of a Russian layout is in a browser of its own, in a window that
     // nothing else takes the display's keyboard from.

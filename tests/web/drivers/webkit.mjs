@@ -168,14 +168,14 @@ class WebKitPage {
   }
 
   async errors() {
-    await this.collectErrors();
+    if (!this.closed) await this.collectErrors();
     return this.errorsSeen;
   }
 
   async evaluate(fn, arg) {
     const script = `const [source, arg, done] = arguments;
       Promise.resolve().then(() => (0, eval)('(' + source + ')')(arg))
-        .then((value) => done({ value: value === undefined ? null : value }), (e) => done({ error: String(e && e.stack || e) }));`;
+        .then((value) => done({ value: value === undefined ? null : value }), (e) => done({ thrown: String(e) }));`;
     for (;;) {
       const result = await this.command('POST', '/execute/async', { script, args: [fn.toString(), arg === undefined ? null : arg] });
       // No result at all: a dialog opened while the script waited.
@@ -183,7 +183,7 @@ class WebKitPage {
         if (await this.answerDialog()) continue;
         throw new Error(`no result from ${fn}`);
       }
-      if (result.error) throw new Error(result.error);
+      if ('thrown' in result) throw new Error(result.thrown);
       return result.value;
     }
   }
@@ -283,6 +283,7 @@ class WebKitPage {
 
   async close() {
     if (this.closed) return;
+    await this.collectErrors();
     this.closed = true;
     this.pages.delete(this);
     if ([...this.pages].some((page) => page.session === this.session)) {
