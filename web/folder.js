@@ -90,12 +90,24 @@ export class Folder {
     FS.mount(IDBFS, {}, this.path);
     FS.chdir(this.path);
     addRunDependency('folder');
-    FS.syncfs(true, (error) => {
+    FS.syncfs(true, async (error) => {
       this.read = true;
       if (error) $('file-note').hidden = false;
+      else await this.dropUnfinishedSaves();
       this.refreshFiles();
       removeRunDependency('folder');
     });
+  }
+
+  // A save cut short (the page closed or reloaded while it was made) leaves its new file
+  // behind, under a hidden name of the program's own making: such files go at the next
+  // start, once the folder is this page's, and nothing else with them.
+  async dropUnfinishedSaves() {
+    const left = FS.readdir(this.path).filter((name) => /^\.zylk3-[A-Za-z0-9]{6}$/.test(name)
+      && FS.isFile(FS.stat(this.path + '/' + name).mode));
+    if (!left.length) return;
+    for (const name of left) FS.unlink(this.path + '/' + name);
+    await this.storeFolder();
   }
 
   // The folder's files by name, each looked at once: no folders, no hidden files.

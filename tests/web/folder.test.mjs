@@ -231,4 +231,35 @@ describe('the folder', { concurrency: 4 }, () => {
     await Press(page, 'F8', ...'kept.zy', 'Enter');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
   });
+
+  test('a save cut short by a reload leaves the old document or the new, and nothing behind at the next start', async (t) => {
+    const native = await RunNative('n{Enter}a{F7}nold.zy{Enter} {F4}y{F7}nnew.zy{Enter} ');
+    const saved = [await native.read('old.zy'), await native.read('new.zy')];
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    const Folder = () => page.evaluate(() => FS.readdir('/files').filter((name) => name !== '.' && name !== '..').sort());
+    // The page left as soon as the save's new file is stored, before it is renamed into
+    // place and the folder stored again. (The document is empty by then, so that nothing
+    // asks before the page is left.)
+    await Press(page, 'a', 'F7', 'n', ...'r.zy', 'Enter', ' ', 'F4', 'y');
+    await page.evaluate(() => {
+      window.cutShort = true;
+      const store = IDBFS.syncfs;
+      IDBFS.syncfs = (mount, populate) => store(mount, populate, () => location.reload());
+    });
+    await Press(page, 'F7', 'n', ...'r.zy');
+    await page.press('Enter');
+    await page.waitFor(() => !window.cutShort && window.zylk && zylk.idle(), null, 10000);
+    assert.deepEqual(await Folder(), ['r.zy']);
+    const kept = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/files/r.zy'))));
+    assert.ok(saved.some((bytes) => bytes.equals(kept)));
+    // Only the program's own unfinished saves go: a hidden name of another shape stays.
+    const others = ['.zylk3-abcdefg', '.zylk3-abc', '.zylk3-', 'zylk3-abcdef', '.other'];
+    await page.evaluate((names) => new Promise((resolve, reject) => {
+      for (const name of [...names, '.zylk3-Ab3dEf']) FS.writeFile('/files/' + name, 'x');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }), others);
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await Folder(), [...others, 'r.zy'].sort());
+  });
 });
