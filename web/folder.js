@@ -33,6 +33,7 @@ const Folded = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
 
 export class Folder {
   read = false; // the folder is read in from the browser's storage
+  stale = false; // the program has stored a file since the panel was last written
 
   constructor(path) {
     this.path = path;
@@ -117,8 +118,17 @@ export class Folder {
       .filter(({ stat }) => FS.isFile(stat.mode));
   }
 
-  // Looked at on each wait for a key: the program's saves show as they are made.
+  // At each wait for a key the panel catches up with the folder without walking it: it
+  // is looked at again only once the program has stored a file there (every save and
+  // print ends so: `stale`), or a file was made, renamed or deleted in it (the folder's
+  // time), so that a key costs the same in a folder of any size.
+  followFolder() {
+    if (this.stale || FS.lookupPath(this.path).node.timestamp !== this.shownTime) this.refreshFiles();
+  }
+
   refreshFiles() {
+    this.stale = false;
+    this.shownTime = FS.lookupPath(this.path).node.timestamp;
     const list = this.files().map(({ name, stat }) => ({ name, size: stat.size, time: +stat.mtime }));
     const key = JSON.stringify(list);
     if (key === this.shownFiles) return;

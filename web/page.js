@@ -26,7 +26,7 @@ const keys = new Keys({
   toggleFullscreen: () => monitor.toggleFullscreen(),
   startAudio: () => desktop.startAudio(),
   onWait: () => {
-    folder.refreshFiles();
+    folder.followFolder();
     reader.update(Module, monitor.screenOpen);
   },
 });
@@ -55,6 +55,7 @@ const page = {
   clipboardText: () => desktop.clipboardText(),
   showPrint: (print, paper, dots, width, height, places, pages) => prints.show(print, paper, dots, width, height, places, pages),
   folderRemoved: () => folder.removed(),
+  fileStored: () => { folder.stale = true; },
   runEnded: RunEnded,
 };
 

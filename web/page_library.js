@@ -135,6 +135,7 @@ mergeInto(LibraryManager.library, {
   // fsync stores the file's folder in the browser's storage, and says so only when it
   // got there: emscripten's own passes a failure on as success. A file outside the
   // stored folder never gets there: EROFS, which the save takes as a name it cannot use.
+  // The file panel hears of each store, and only then looks at the folder again.
   fd_sync__deps: ['$FS', '$StoredFolder'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
@@ -148,6 +149,7 @@ mergeInto(LibraryManager.library, {
     if (!mount.type.syncfs) return {{{ cDefine('EROFS') }}};
     return Asyncify.handleSleep(function (wakeUp) {
       mount.type.syncfs(mount, false, function (error) {
+        Module.page.fileStored();
         wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
       });
     });

@@ -6,7 +6,7 @@ import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { AddFiles, AnotherPage, Can, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
+import { AddFiles, AnotherPage, Can, Count, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
   PixelsDiffering, Press, Shown, TextOf } from './browser.mjs';
 import { RunNative, RunTool, Scratch } from './native.mjs';
 
@@ -261,5 +261,40 @@ describe('the folder', { concurrency: 4 }, () => {
     await page.reload();
     await Idle(page);
     assert.deepEqual(await Folder(), [...others, 'r.zy'].sort());
+  });
+
+  test('the folder is not looked through at each key, even of 11,000 files, and a save still shows at once', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    // How often the panel lists the folder, from now on.
+    const Counted = () => page.evaluate(() => {
+      const readdir = FS.readdir;
+      window.walks = 0;
+      FS.readdir = (path) => {
+        if (path === '/files') walks++;
+        return readdir(path);
+      };
+    });
+    const Walks = () => page.evaluate(() => walks);
+    const Keys = async () => {
+      for (let n = 0; n < 10; n++) await Press(page, 'x', 'Backspace');
+    };
+    await Counted();
+    await Keys();
+    assert.equal(await Walks(), 0);
+    await Press(page, 'F7', 'n', ...'saved.zy', 'Enter');
+    assert.equal(await Count(page, FileButton('Download', 'saved.zy')), 1);
+    // 11,000 files of 1 KB, made in one go through the page's own files and stored, then
+    // read in at a new start.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const bytes = new Uint8Array(1024).fill(65);
+      for (let n = 0; n < 11000; n++) FS.writeFile(`/files/f${String(n).padStart(5, '0')}.zy`, bytes);
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await page.reload();
+    await Idle(page);
+    assert.equal(await Count(page, '#file-list li'), 11001);
+    await Counted();
+    await Keys();
+    assert.equal(await Walks(), 0);
   });
 });
