@@ -170,10 +170,16 @@ describe('the page kept for use without the network', { concurrency: 4 }, () => 
     assert.match(await TextOf(page, 'body'), /network does not answer/);
     assert.equal(await Count(page, '#current, #others'), 0);
     assert.equal(await Entries(page), entries - 1);
+    // The page itself damaged: the worker says so in its place.
+    await Damage(page, 'index.html', 'zeros');
+    await page.reload();
+    await Damaged(page);
+    assert.equal(await Entries(page), entries - 2);
     own.offline(false);
     await page.reload();
     await Idle(page);
     assert.equal(await KeptHash(page, 'zylk3.wasm'), program);
+    assert.equal(await Entries(page), entries);
 
     // The host now has another build: its file does not fill the gap. With another tab
     // of this copy open, the page asks for it to be closed; alone, it offers the host's
