@@ -193,17 +193,13 @@ describe('the folder', { concurrency: 4 }, () => {
   test('files added together are checked against each other and the folder, a name in either case being one', async (t) => {
     const page = await OpenPage(t, { keys: 'n{Enter}' });
     await Press(page, ...'kept', 'F7', 'n', ...'KEPT.ZY', 'Enter', ' ');
-    const asked = [], answers = [];
-    page.answer = (type, message) => {
-      asked.push(message);
-      return answers.shift();
-    };
     const text = Buffer.from('\u0434\u0430\n'), doc = (line) => Buffer.from(`ZYLK3\r\n${line}\r\n`);
     const dir = await Scratch();
     await writeFile(join(dir, 't.txt'), text);
     const fromText = (await RunTool(dir, 'from-text', 't.txt', '-o', '-')).stdout;
     // Each drop, the answer to its one question (if any), and then what the folder holds
-    // and what the panel says.
+    // and what the panel says. The user's answers are given in the page (the WebKit
+    // driver can lose itself in a dialog that opens while it runs a script).
     const drops = [
       { files: [['pair.txt', text], ['pair.zy', doc('b')]], yes: false, holds: { 'pair.zy': fromText },
         says: 'pair.txt is added as the document pair.zy.' },
@@ -218,10 +214,12 @@ describe('the folder', { concurrency: 4 }, () => {
         says: 'Not added (the folder takes no hidden file, and none without a name): ".", "..", ".hidden.zy", "".' },
     ];
     for (const { files, yes, holds, says } of drops) {
-      asked.length = 0;
-      if (yes !== undefined) answers.push(yes);
+      await page.evaluate((answer) => {
+        window.asked = 0;
+        window.confirm = () => ++asked && answer;
+      }, yes === true);
       await Drop(page, files.map(([name, bytes]) => ({ name, bytes })));
-      assert.equal(asked.length, yes === undefined ? 0 : 1, files[0][0]);
+      assert.equal(await page.evaluate(() => asked), yes === undefined ? 0 : 1, files[0][0]);
       assert.equal(await TextOf(page, '#file-message'), says);
       for (const [name, bytes] of Object.entries(holds)) assert.deepEqual(await FolderFile(page, name), bytes, name);
     }
