@@ -3,12 +3,15 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/settings.h"
 #include "platform/signal_wake.h"
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
@@ -147,6 +150,18 @@ class WindowVideo : public VideoBackend {
   std::vector<SDL_Rect> updates_;
 };
 
+// Real pixels to a pixel of a desktop of 96 dpi, as an X desktop's settings say: GDK_SCALE,
+// which GTK's programs follow, or else X's Xft.dpi; 1 where neither says.
+double XDensity() {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return 1;
+  const std::string gdk = Setting("GDK_SCALE");
+  int scale = 0;
+  auto [end, error] = std::from_chars(gdk.data(), gdk.data() + gdk.size(), scale);
+  if (error == std::errc{} && end == gdk.data() + gdk.size() && scale >= 1) return scale;
+  const double resources = XResourceDensity();
+  return resources > 0 ? resources : 1;
+}
+
 bool InitVideoSubsystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
@@ -177,15 +192,17 @@ bool DisplayAvailable() {
 
 std::unique_ptr<VideoBackend> OpenWindowVideo() {
   if (!InitVideoSubsystem()) return nullptr;
-  // About 4:3, as large as fits comfortably on the desktop, and never smaller than
-  // 640x480, where each of the screen's 640 columns still has a column of its own.
+  // About 4:3, each column of the screen's dots a whole number of real pixels wide, and
+  // never smaller than 640x480, where each of the screen's 640 columns still has a
+  // column of its own.
   constexpr int MinimumWidth = 640, MinimumHeight = 480;
-  int h = 720;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-    h = std::clamp(desktop.h * 3 / 4, MinimumHeight, 1080);
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  std::optional<int> asked = WindowScaleSetting();
+  int width = Screen().Width() * FirstWindowScale(Screen().Width(), desktop.w, desktop.h,
+                                                  asked ? 1 : XDensity(), asked);
   SDL_Window* window = SDL_CreateWindow("zylk3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        h * 4 / 3, h, SDL_WINDOW_RESIZABLE);
+                                        width, width * 3 / 4, SDL_WINDOW_RESIZABLE);
   if (!window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
