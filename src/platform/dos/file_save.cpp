@@ -38,6 +38,9 @@ volatile sig_atomic_t SaveUnfinished = 0;
 // A name that no other save is likely to have chosen: random letters from the system.
 // Tried again with new letters when a file has it already.
 constexpr int TemporaryNameTries = 100;
+// Six letters after ".zylk3-", the shape by which a save left unfinished (the page's
+// folder left mid-save) is known and cleared away later.
+constexpr int TemporaryNameLetters = 6;
 std::string TemporaryName(const std::string& beside) {
   static std::uint64_t tries = 0;
   std::uint64_t bits = 0;
@@ -49,7 +52,8 @@ std::string TemporaryName(const std::string& beside) {
   std::size_t slash = beside.rfind('/');
   std::string name = slash == std::string::npos ? "" : beside.substr(0, slash + 1);
   name += ".zylk3-";
-  for (int k = 0; k < 8; ++k, bits /= Letters.size()) name += Letters[bits % Letters.size()];
+  for (int k = 0; k < TemporaryNameLetters; ++k, bits /= Letters.size())
+    name += Letters[bits % Letters.size()];
   return name;
 }
 
