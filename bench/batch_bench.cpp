@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,13 +103,15 @@ struct Box {
 };
 
 const Box* TmpfsBox() {
-  static const Box* box = OnTmpfs("/dev/shm") ? new Box("/dev/shm", TmpfsDocuments) : nullptr;
-  return box;
+  static const std::unique_ptr<const Box> box =
+      OnTmpfs("/dev/shm") ? std::make_unique<const Box>("/dev/shm", TmpfsDocuments) : nullptr;
+  return box.get();
 }
 
 const Box* DiskBox() {
-  static const Box* box = OnTmpfs(".") ? nullptr : new Box(fs::current_path(), DiskDocuments);
-  return box;
+  static const std::unique_ptr<const Box> box =
+      OnTmpfs(".") ? nullptr : std::make_unique<const Box>(fs::current_path(), DiskDocuments);
+  return box.get();
 }
 
 // The files under `root`, by their paths from it, from the directory entries alone.
