@@ -9,8 +9,8 @@ const char* const UsageText =
     "  --help     print this and end\n"
     "  --version  print the version and end\n"
     "The keys and the layout are explained in ZYLK3.DOC beside the program; the\n"
-    "settings (ZYLK3_VIDEO, ZYLK3_ADAPTER, ZYLK3_KEYS, ZYLK3_SNAPSHOT, ZYLK3_PRINTER)\n"
-    "in zylk3(1).\n";
+    "settings (ZYLK3_VIDEO, ZYLK3_ADAPTER, ZYLK3_KEYS, ZYLK3_SNAPSHOT, ZYLK3_PRINTER,\n"
+    "ZYLK3_SCALE) in zylk3(1).\n";
 
 namespace {
 

@@ -150,9 +150,10 @@ for case in "odd/n|\$'odd/n\\nl.zy'" 'odd/a\ |odd/a\ b.zy' '"odd/a |odd/a\ b.zy'
   [ "$offered" = "${case#*|} " ] || fail "completing 'zylk3tool to-text ${case%%|*}' offers '$offered'"
 done
 
-# The package recommends what the desktop's print route and the generic xdg-open use.
+# The package recommends what the desktop's print route, the generic xdg-open and a
+# Wayland window's title bar use.
 recommends=$(dpkg-deb -f "$deb" Recommends)
-[ "$recommends" = "cups-client, libnotify-bin, libfile-mimeinfo-perl" ] ||
+[ "$recommends" = "cups-client, libnotify-bin, libfile-mimeinfo-perl, libdecor-0-plugin-1-cairo" ] ||
   fail "the package recommends '$recommends'"
 
 # Documents are known by their first line, and by their name.

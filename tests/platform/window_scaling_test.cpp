@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -22,8 +26,8 @@ std::vector<std::uint32_t> Window(WindowScaling& scaling, const Framebuffer& fb)
   return Draw(scaling, fb, scaling.Picture());
 }
 
-// The scale worked out pixel by pixel: the framebuffer blown up by whole numbers, then
-// each picture pixel sampled at its centre between the four nearest blown-up pixels.
+// The scale worked out pixel by pixel: each picture pixel the mix of the (at most two)
+// framebuffer pixels under it, each by how much of it it covers, both ways.
 class ReferenceScaler {
  public:
   ReferenceScaler(const Framebuffer& fb, int pictureWidth, int pictureHeight)
@@ -40,19 +44,19 @@ class ReferenceScaler {
   }
 
  private:
-  // The two framebuffer positions a picture position lies between, and the weight of
-  // the second in 256ths.
+  // The framebuffer positions under a picture position, and the share of the second
+  // in 256ths.
   struct Place {
     int First, Second, Weight;
   };
   static std::vector<Place> Between(int screen, int picture) {
-    int factor = std::max(1, picture / screen), scaled = screen * factor;
     std::vector<Place> places;
     for (int at = 0; at < picture; ++at) {
-      long position = std::max(0L, (2L * at + 1) * scaled * 256 / (2L * picture) - 128);
-      int blownUp = static_cast<int>(position / 256);
-      places.push_back({blownUp / factor, std::min(blownUp + 1, scaled - 1) / factor,
-                        static_cast<int>(position % 256)});
+      // In framebuffer pixels, the picture pixel spans [from, to).
+      double from = double(at) * screen / picture, to = double(at + 1) * screen / picture;
+      int first = static_cast<int>(from), edge = first + 1;
+      int weight = to > edge ? static_cast<int>(std::lround((to - edge) / (to - from) * 256)) : 0;
+      places.push_back({first, weight ? std::min(edge, screen - 1) : first, weight});
     }
     return places;
   }
@@ -174,6 +178,90 @@ TEST(WindowScaling, AChangeRedrawsExactlyTheWindowPixelsItReaches) {
   // And the area is about the cell's size, not the screen's.
   EXPECT_LT(area.X2 - area.X1, 40);
   EXPECT_LT(area.Y2 - area.Y1, 50);
+}
+
+// The first window follows the desktop's density (twice as wide at 192 dpi as at 96 on a
+// desktop of the same size in inches), takes at most nine tenths of the desktop, and
+// gives each column of dots a whole number of real pixels; an asked scale holds as far
+// as the whole desktop takes it.
+TEST(WindowScaling, FirstScaleFollowsTheDensityWithinTheDesktop) {
+  struct Case {
+    int ScreenWidth, DesktopWidth, DesktopHeight;
+    double Density;
+    std::optional<int> Asked;
+    int Scale;
+  };
+  const Case cases[] = {
+      {640, 1920, 1080, 1.0, {}, 2},   // 1280x960: 960 is within nine tenths of 1080
+      {640, 3840, 2160, 2.0, {}, 4},   // 192 dpi: twice as wide
+      {640, 3840, 2160, 1.0, {}, 2},   // the same density, the same size in inches
+      {640, 1920, 1080, 1.25, {}, 2},  // 3 would not fit
+      {640, 2560, 1600, 2.0, {}, 3},   // 4 would take 1920 of 1600 rows
+      {640, 1366, 768, 1.0, {}, 1},    // a small laptop's
+      {640, 1280, 1024, 1.0, {}, 1},   // 960 rows are more than nine tenths of 1024
+      {640, 800, 600, 1.0, {}, 1},     // never less than a real pixel a dot
+      {640, 320, 200, 1.0, {}, 1},
+      {720, 1920, 1080, 1.0, {}, 1},  // Hercules: 1440x1080 would fill the desktop
+      {720, 2560, 1440, 1.0, {}, 2},
+      {640, 1920, 1080, 1.0, 1, 1},  // asked for: smaller than the density's
+      {640, 3840, 2160, 2.0, 2, 2},
+      {640, 1920, 1080, 1.0, 3, 2},     // 1920x1440 would not fit on the desktop at all
+      {640, 3840, 2160, 1.0, 1000, 4},  // the largest the desktop takes: 2560x1920
+      {640, 640, 400, 1.0, 2, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstWindowScale(c.ScreenWidth, c.DesktopWidth, c.DesktopHeight, c.Density, c.Asked),
+              c.Scale)
+        << c.ScreenWidth << " on " << c.DesktopWidth << "x" << c.DesktopHeight << " at "
+        << c.Density << (c.Asked ? " asked " + std::to_string(*c.Asked) : "");
+}
+
+// At a whole multiple of the screen's width no window column blends two framebuffer
+// columns: a screen of one colour a column shows only palette colours, each column of
+// dots `scale` window columns wide.
+TEST(WindowScaling, WholeMultipleWidthsBlendNoColumns) {
+  struct Case {
+    int ScreenWidth, ScreenHeight, Scale;
+  };
+  for (const Case& c :
+       {Case{640, 200, 2}, Case{640, 200, 4}, Case{640, 350, 3}, Case{720, 348, 2}}) {
+    Framebuffer fb;
+    fb.Reset(c.ScreenWidth, c.ScreenHeight, 16);
+    for (int y = 0; y < c.ScreenHeight; ++y)
+      for (int x = 0; x < c.ScreenWidth; ++x) fb.Set(x, y, (x * 7) % 16);
+    const int width = c.ScreenWidth * c.Scale, height = width * 3 / 4;
+    WindowScaling scaling;
+    scaling.Resize(c.ScreenWidth, c.ScreenHeight, width, height);
+    ASSERT_EQ(WidthOf(scaling.Picture()), width);
+    std::vector<std::uint32_t> pixels = Window(scaling, fb);
+    for (int y = 0; y < height; y += 7)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(pixels[static_cast<std::size_t>(y * width + x)],
+                  PaletteRgb(16, static_cast<std::uint8_t>((x / c.Scale * 7) % 16)))
+            << c.ScreenWidth << " at " << c.Scale << ": " << x << "," << y;
+  }
+}
+
+// A window row blends two framebuffer rows only where the edge between them falls inside
+// it: rows of alternate colours, 9.6 window rows each, blend in the 160 window rows where
+// an edge falls between two window rows' edges (199 edges, of which every fifth falls on
+// one), and at 12 window rows each in none.
+TEST(WindowScaling, OnlyTheRowsAnEdgeFallsInBlend) {
+  Framebuffer fb;
+  fb.Reset(640, 200, 16);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) fb.Set(x, y, y % 2 ? 15 : 1);
+  for (auto [width, blendedRows] : {std::pair{2560, 160}, std::pair{3200, 0}}) {
+    WindowScaling scaling;
+    scaling.Resize(640, 200, width, width * 3 / 4);
+    std::vector<std::uint32_t> pixels = Window(scaling, fb);
+    int blended = 0;
+    for (int y = 0; y < width * 3 / 4; ++y) {
+      std::uint32_t pixel = pixels[static_cast<std::size_t>(y * width)];
+      blended += pixel != PaletteRgb(16, 15) && pixel != PaletteRgb(16, 1);
+    }
+    EXPECT_EQ(blended, blendedRows) << width;
+  }
 }
 
 }  // namespace

@@ -23,17 +23,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# An Xvfb on a display it picks free, which it names once it is ready; DISPLAY is then
-# set to it. Without -noreset the server resets when a client's first look at the
-# display closes, under a window being opened.
-start_xvfb() {
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+# An Xvfb on a display it picks free, of the size asked (1280x1024 unless told), which
+# it names once it is ready; DISPLAY is then set to it. Without -noreset the server
+# resets when a client's first look at the display closes, under a window being opened.
+start_xvfb() { # [WIDTHxHEIGHT]
+  local named
+  named=$(mktemp -p "$scratch" display.XXXXXX)
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${1:-1280x1024}x24" 3>"$named" \
     2>"$scratch/xvfb.log" &
   pids+=($!)
   for _ in $(seq 100); do
-    grep -q . "$scratch/display" 2>/dev/null && break
+    grep -q . "$named" 2>/dev/null && break
     sleep 0.1
   done
-  grep -q . "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$scratch/display")"
+  grep -q . "$named" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$named")"
 }

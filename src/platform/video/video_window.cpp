@@ -3,14 +3,18 @@
 
 #include <SDL.h>
 
-#include <algorithm>
+#include <charconv>
 #include <clocale>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/settings.h"
 #include "platform/signal_wake.h"
 #include "platform/video/framebuffer.h"
+#include "platform/video/session_bus.h"
 #include "platform/video/video.h"
 #include "platform/video/window_icon.h"
 #include "platform/video/window_scaling.h"
@@ -36,7 +40,6 @@ class WindowVideo : public VideoBackend {
     // meet the loss and end the run at once.
     if (DisplayLost()) return;
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // Each changed rectangle is worked out and sent on its own, all in one update.
@@ -147,7 +150,21 @@ class WindowVideo : public VideoBackend {
   std::vector<SDL_Rect> updates_;
 };
 
-bool InitVideoSubsystem() {
+// Real pixels to a pixel of a desktop of 96 dpi, as an X desktop's settings say: GDK_SCALE,
+// which GTK's programs follow, or else X's Xft.dpi; 1 where neither says.
+double XDensity() {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return 1;
+  const std::string gdk = Setting("GDK_SCALE");
+  int scale = 0;
+  auto [end, error] = std::from_chars(gdk.data(), gdk.data() + gdk.size(), scale);
+  if (error == std::errc{} && end == gdk.data() + gdk.size() && scale >= 1) return scale;
+  const double resources = XResourceDensity();
+  return resources > 0 ? resources : 1;
+}
+
+// SDL's video, started once for the whole run: the look for a display and the window
+// share it.
+bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
   // would draw the whole window again for every changed cell.
@@ -161,6 +178,14 @@ bool InitVideoSubsystem() {
   return false;
 }
 
+bool VideoStarted() {
+  static const bool started = [] {
+    NoBusStarted guard;
+    return StartVideo();
+  }();
+  return started;
+}
+
 }  // namespace
 
 bool PumpWindowEvents(int timeoutMs, WindowInput input) {
@@ -170,26 +195,23 @@ bool PumpWindowEvents(int timeoutMs, WindowInput input) {
 }
 
 bool DisplayAvailable() {
-  if (!InitVideoSubsystem()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return VideoStarted();
 }
 
 std::unique_ptr<VideoBackend> OpenWindowVideo() {
-  if (!InitVideoSubsystem()) return nullptr;
-  // About 4:3, as large as fits comfortably on the desktop, and never smaller than
-  // 640x480, where each of the screen's 640 columns still has a column of its own.
+  if (!VideoStarted()) return nullptr;
+  // About 4:3, each column of the screen's dots a whole number of real pixels wide, and
+  // never smaller than 640x480, where each of the screen's 640 columns still has a
+  // column of its own.
   constexpr int MinimumWidth = 640, MinimumHeight = 480;
-  int h = 720;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
-    h = std::clamp(desktop.h * 3 / 4, MinimumHeight, 1080);
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  std::optional<int> asked = WindowScaleSetting();
+  int width = Screen().Width() * FirstWindowScale(Screen().Width(), desktop.w, desktop.h,
+                                                  asked ? 1 : XDensity(), asked);
   SDL_Window* window = SDL_CreateWindow("zylk3", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        h * 4 / 3, h, SDL_WINDOW_RESIZABLE);
-  if (!window) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
+                                        width, width * 3 / 4, SDL_WINDOW_RESIZABLE);
+  if (!window) return nullptr;
   SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
   WatchDisplay(window);
   SDL_StartTextInput();

@@ -1,8 +1,21 @@
 #include "platform/video/window_scaling.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+// Real pixels a column of dots at 96 dpi: a 1280x960 window on a 1920x1080 desktop,
+// where a column of its own for each dot keeps the picture sharp.
+constexpr int ScaleAt96Dpi = 2;
+
+// The largest scale whose window fits in `tenths` tenths of the desktop both ways; 0 when
+// none does.
+long LargestScaleIn(int screenWidth, int desktopWidth, int desktopHeight, int tenths) {
+  const long width = static_cast<long>(desktopWidth) * tenths / (10L * screenWidth);
+  const long height = static_cast<long>(desktopHeight) * tenths * 4 / (10L * 3 * screenWidth);
+  return std::min(width, height);
+}
 
 // (a * (256 - weight) + b * weight) / 256 in each of the three 8-bit colours, red with
 // blue in one multiply (neither carries into the other).
@@ -27,17 +40,31 @@ void BlendRows(const std::uint32_t* top, const std::uint32_t* bottom, std::uint1
 
 }  // namespace
 
-std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int scaled, int window) {
-  // Window pixel x samples the whole-number scaled picture at its centre, in 256ths.
+int FirstWindowScale(int screenWidth, int desktopWidth, int desktopHeight, double density,
+                     std::optional<int> asked) {
+  if (asked) {
+    long whole = LargestScaleIn(screenWidth, desktopWidth, desktopHeight, 10);
+    return static_cast<int>(std::max(1L, std::min<long>(*asked, whole)));
+  }
+  long preferred = std::lround(ScaleAt96Dpi * density);
+  long roomy = LargestScaleIn(screenWidth, desktopWidth, desktopHeight, 9);
+  return static_cast<int>(std::max(1L, std::min(preferred, roomy)));
+}
+
+std::vector<WindowScaling::Sample> WindowScaling::Samples(int screen, int window) {
+  // Window pixel x covers the framebuffer from x * screen / window to (x + 1) * screen /
+  // window, here counted in 1/window of a framebuffer pixel. Inside one framebuffer pixel
+  // it is that pixel's colour; across the edge of two it mixes them by how much of it
+  // lies on each side, so that only the window pixels an edge falls in are blends.
   std::vector<Sample> samples(static_cast<std::size_t>(window));
-  const int factor = scaled / screen;
   for (int x = 0; x < window; ++x) {
-    long position = (2L * x + 1) * scaled * 256 / (2L * window) - 128;
-    position = std::max(position, 0L);
-    int first = static_cast<int>(position >> 8);
-    int second = std::min(first + 1, scaled - 1);
-    samples[static_cast<std::size_t>(x)] = {first / factor, second / factor,
-                                            static_cast<int>(position & 255)};
+    const long from = static_cast<long>(x) * screen, to = from + screen;
+    const int first = static_cast<int>(from / window);
+    const long edge = (first + 1L) * window;
+    long weight = to > edge ? ((to - edge) * 512 + screen) / (2L * screen) : 0;
+    int second = std::min(first + 1, screen - 1);
+    if (weight == 0) second = first;
+    samples[static_cast<std::size_t>(x)] = {first, second, static_cast<int>(weight)};
   }
   return samples;
 }
@@ -50,9 +77,8 @@ void WindowScaling::Resize(int screenWidth, int screenHeight, int windowWidth, i
   picture_ = {(windowWidth - dw) / 2, (windowHeight - dh) / 2, 0, 0};
   picture_.X2 = picture_.X1 + dw - 1;
   picture_.Y2 = picture_.Y1 + dh - 1;
-  int kx = std::max(1, dw / screenWidth), ky = std::max(1, dh / screenHeight);
-  columns_ = Samples(screenWidth, screenWidth * kx, dw);
-  rows_ = Samples(screenHeight, screenHeight * ky, dh);
+  columns_ = Samples(screenWidth, dw);
+  rows_ = Samples(screenHeight, dh);
 
   tableWeights_ = {0};
   columnTables_.clear();

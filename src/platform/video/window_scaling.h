@@ -1,14 +1,26 @@
 // How the framebuffer is shown in a window of any size: at about 4:3, as a CRT showed
-// every mode, scaled by whole numbers first (so that every dot row is as tall as every
-// other) and then smoothly to the window. Only the window pixels that a change reaches
-// are worked out again: each framebuffer row once across the window, from tables made
-// once per window size; a window row is then a copy of one such row, or two blended.
+// every mode, each window pixel the colour of the framebuffer pixel under it, or, where
+// the edge between two falls inside it, the two mixed by how much of it each covers: so
+// every dot row is as tall as every other, and only the rows and columns an edge falls
+// in are blends. Only the window pixels that a change reaches are worked out again: each
+// framebuffer row once across the window, from tables made once per window size; a
+// window row is then a copy of one such row, or two blended.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/video/framebuffer.h"
+
+// The window's first size, as a scale: each column of the screen's dots that many real
+// pixels wide, so that no column is a blend of two (the window screenWidth * scale real
+// pixels wide, at 4:3; its rows blend only where 4:3 makes them). `asked` (ZYLK3_SCALE)
+// holds as far as the desktop, in real pixels, takes the window whole; otherwise two
+// real pixels for each unit of the desktop's density (real pixels to one of a screen of
+// 96 dpi), as far as nine tenths of the desktop take the window. Never less than one.
+int FirstWindowScale(int screenWidth, int desktopWidth, int desktopHeight, double density,
+                     std::optional<int> asked);
 
 class WindowScaling {
  public:
@@ -25,11 +37,11 @@ class WindowScaling {
 
  private:
   // For each window column (row) of the picture: the two framebuffer columns (rows)
-  // it lies between and how far towards the second, in 256ths.
+  // it covers and how much of it the second covers, in 256ths.
   struct Sample {
     int First, Second, Weight;
   };
-  static std::vector<Sample> Samples(int screen, int scaled, int window);
+  static std::vector<Sample> Samples(int screen, int window);
   void MakeColourTables(int colours);
   // Framebuffer row `y` scaled across the window columns of `area`.
   const std::uint32_t* ScaledRow(const Framebuffer& fb, const Rect& area, int y);

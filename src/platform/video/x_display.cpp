@@ -2,14 +2,19 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/signal_wake.h"
 
 namespace {
+
+// The dots an inch of a desktop at density 1.
+constexpr double BaseDpi = 96;
 
 Display* display = nullptr;
 std::atomic<bool> lost{false};
@@ -31,6 +36,23 @@ void OnDisplayLost(Display*, void*) {
 }
 
 }  // namespace
+
+double XResourceDensity() {
+  Display* own = XOpenDisplay(nullptr);
+  if (!own) return 0;
+  double dpi = 0;
+  if (const char* resources = XResourceManagerString(own)) {
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+      dpi = std::strtod(value.addr, nullptr);
+    XrmDestroyDatabase(database);
+  }
+  XCloseDisplay(own);
+  return dpi > 0 ? dpi / BaseDpi : 0;
+}
 
 void WatchDisplay(SDL_Window* window) {
   SDL_SysWMinfo info;
