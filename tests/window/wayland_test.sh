@@ -4,7 +4,8 @@
 # its title; the keys typed leave the screen that the same keys leave headless; F12 and
 # Shift+F12 carry text to and from the desktop's clipboard; the picture is drawn at the
 # output's real pixels, each column of dots a whole number of them; ZYLK3_SCALE sets its
-# size; and where SDL has no way to draw in a window the run says so and ends.
+# size; where SDL has no way to draw in a window the run says so and ends; and the
+# compositor going away rescues the document.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 
@@ -166,4 +167,21 @@ zylk3 blind window 'n{Enter}' SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so || cod
 [ "$code" -eq 1 ] || fail "without EGL the run ended with $code, not 1: $(cat "$scratch/blind.err")"
 grep -q '^zylk3: cannot show a window: .*: .' "$scratch/blind.err" ||
   fail "without EGL the run said: $(cat "$scratch/blind.err")"
-echo "wayland test: the window shows, sharp at scale 2, takes keys and the clipboard, or says why not"
+
+# 5. The compositor going away is a hang-up: the document is rescued, and the run ends
+# with exit code 129. sway goes last: nothing after this has a compositor.
+start_window lost
+keys ab
+keys -k F12
+printf 'аб\n' >"$scratch/typed-ab"
+clipboard_is "$scratch/typed-ab" "F12 before the compositor went"
+kill "${pids[0]}"
+code=0
+wait "$editor" || code=$?
+[ "$code" -eq 129 ] || fail "lost compositor: exit code $code, not 129: $(cat "$scratch/lost.err")"
+printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
+cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
+  fail "lost compositor: the document was not rescued: $(cat "$scratch/lost.err")"
+grep -q "connection to the compositor was lost" "$scratch/lost.err" ||
+  fail "lost compositor: the run said: $(cat "$scratch/lost.err")"
+echo "wayland test: the window shows, sharp at scale 2, takes keys and the clipboard, or says why not; a lost compositor rescues the document"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/signal_wake.h"
 #include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
+#include "platform/video/wayland_display.h"
 #include "platform/video/window_canvas.h"
 #include "platform/video/window_icon.h"
 #include "platform/video/window_scaling.h"
@@ -41,7 +43,7 @@ class WindowVideo : public VideoBackend {
     SignalsWakeWindow(nullptr);
     // A display that has gone takes no goodbye: SDL's other connection to it would
     // meet the loss and end the run at once.
-    if (DisplayLost()) {
+    if (DisplayLost() || compositorLost_) {
       canvas_.release();
       return;
     }
@@ -108,6 +110,18 @@ class WindowVideo : public VideoBackend {
           canvas_->Show({});
         }
         break;
+      // The compositor gone is a hang-up, as the X display's going is, not the close
+      // button: the run ends at the next key read, where the document is rescued.
+      case SDL_QUIT:
+        if (WaylandConnectionLost(window_)) {
+          std::fprintf(stderr, "zylk3: the connection to the compositor was lost\n");
+          compositorLost_ = true;
+          SignalsWakeWindow(nullptr);
+          RequestEnd(SIGHUP);
+        } else {
+          input(e);
+        }
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
           bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -147,6 +161,7 @@ class WindowVideo : public VideoBackend {
   WindowScaling scaling_;
   int windowWidth_ = -1, windowHeight_ = -1;
   bool iconShown_ = false;
+  bool compositorLost_ = false;
   std::vector<SDL_Rect> updates_;
 };
 
