@@ -230,8 +230,8 @@ SDL_Window* OpenScaledWindow() {
 
 bool InitVideoSubsystem() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
-  // would draw the whole window again for every changed cell.
+  // On X the window's own pixels, changed a rectangle at a time: a 3D renderer behind
+  // them would draw the whole window again for every changed cell.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   // Without a display SDL falls back to drivers that show nothing: a window there
@@ -262,8 +262,8 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
     return nullptr;
   }
   // X gives the window pixels of its own, which take a changed rectangle at a time.
-  // Elsewhere (Wayland) SDL gives none, as the window's own pixels are asked for here,
-  // and a renderer shows the picture.
+  // Elsewhere (Wayland) SDL has window pixels only with a 3D renderer behind them, which
+  // the hint declines: a renderer of the program's own shows the picture there.
   const bool ownPixels = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
   SDL_Window* window = ownPixels ? OpenXWindow() : OpenScaledWindow();
   if (!window) {
