@@ -12,7 +12,7 @@ run package: ZYLK3_TESTS = OFF
 web: DEPS = web
 web: ZYLK3_TESTS = OFF
 
-.PHONY: all deps build web run test test-sanitize fuzz bench package
+.PHONY: all deps build web run test test-sanitize test-fresh fuzz bench package
 
 all: build
 
@@ -45,6 +45,11 @@ test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYLK3_SANITIZE=ON
 	cmake --build build-sanitize
 	cd build-sanitize && ctest --output-on-failure
+
+# The README's commands in fresh Debian systems with only git and make (as root, from
+# the host's mirror); the host's build is there to count its tests.
+test-fresh: build
+	scripts/fresh-check $(BUILD)
 
 # Every fuzzer for FUZZ_SECONDS, starting from its seeds in fuzz/corpus/.
 fuzz: deps

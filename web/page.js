@@ -53,7 +53,7 @@ const page = {
   beep: () => desktop.beep(),
   putClipboard: (text) => desktop.putClipboard(text),
   clipboardText: () => desktop.clipboardText(),
-  showPrint: (print, paper, dots, width, height, places, pages) => prints.show(print, paper, dots, width, height, places, pages),
+  showPrint: (...print) => prints.show(...print),
   runEnded: RunEnded,
 };
 

@@ -71,10 +71,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  PageShowPrint: function (print, paper, dots, width, height, places, pages) {
+  PageShowPrint: function (print, paper, dots, width, height, places, pages, stream, size) {
     var rowBytes = (width + 7) >> 3;
     Module.page.showPrint(print, UTF8ToString(paper), HEAPU8.slice(dots, dots + rowBytes * height * pages), width, height,
-                          HEAPF64.slice(places >> 3, (places >> 3) + 3 * pages), pages);
+                          HEAPF64.slice(places >> 3, (places >> 3) + 3 * pages), pages, HEAPU8.slice(stream, stream + size));
   },
 
   PageRunEnded: function (code) {

@@ -1,10 +1,22 @@
 // The print view: each finished print as pages over the page at the right, on the
-// paper chosen, for the browser's print dialog and as PNG downloads.
+// paper chosen, for the browser's print dialog, as PNG downloads and as a PDF.
 import { Download } from './download.js';
 import { ChosenPaper, Papers, SetPrintedSheet, UsePaper } from './paper.js';
 import { KeysToScreen } from './typing.js';
 
 const $ = (id) => document.getElementById(id);
+
+// The print's bytes as the PDF that zylk3tool preview makes, its text over the dots, by
+// the program's own writer (web/page_pdf.cpp): on `sheet`, of the pages the view shows.
+function PrintPdf(stream, sheet, pages, title) {
+  const input = _malloc(stream.length + 1), titleSize = lengthBytesUTF8(title) + 1, named = _malloc(titleSize);
+  HEAPU8.set(stream, input);
+  stringToUTF8(title, named, titleSize);
+  const size = _PagePrintPdf(input, stream.length, sheet.width, sheet.height, pages, named);
+  _free(input);
+  _free(named);
+  return HEAPU8.slice(_PagePdfBytes(), _PagePdfBytes() + size);
+}
 
 export class PrintView {
   prints = []; // the run's prints by number, as pages on each paper
@@ -33,8 +45,9 @@ export class PrintView {
   }
 
   // Print number `print` on one paper: drawn when it is the paper chosen.
-  show(print, paper, dots, width, height, places, pages) {
-    (this.prints[print - 1] ||= {})[paper] = { dots, width, height, places, pages };
+  show(print, paper, dots, width, height, places, pages, stream) {
+    const shown = (this.prints[print - 1] ||= { stream });
+    shown[paper] = { dots, width, height, places, pages };
     if (paper !== this.paper) return;
     const first = this.draw(print);
     // The print comes into sight over the page, its first page at the top; the keys stay
@@ -92,6 +105,16 @@ export class PrintView {
       box.append(label, canvas, save);
       boxes.push(box);
     }
+    const pdf = document.createElement('button');
+    pdf.type = 'button';
+    pdf.textContent = 'Download PDF';
+    pdf.title = `Download print ${number} as PDF`;
+    pdf.onclick = () => {
+      const bytes = PrintPdf(this.prints[number - 1].stream, sheet, pages, `Print ${number}`);
+      Download(new Blob([bytes], { type: 'application/pdf' }), `print-${number}.pdf`);
+      KeysToScreen();
+    };
+    boxes[0].append(pdf);
     $('print-list').append(...boxes);
     return boxes[0];
   }

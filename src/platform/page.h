@@ -48,7 +48,7 @@ char* PageClipboardText();
 // `width` by `height` dots: rows of (width + 7) / 8 bytes, bit 7 of a byte the leftmost
 // dot, a set bit a struck dot; `height` rows after each other for each page. `places`
 // holds three numbers a page: the scale, left and top (in inches) that put its ink on
-// the sheet.
+// the sheet. `stream` is the print's `size` bytes, of which the page makes its PDF.
 void PageShowPrint(int print, const char* paper, const std::uint8_t* dots, int width, int height,
-                   const double* places, int pages);
+                   const double* places, int pages, const std::uint8_t* stream, int size);
 }

@@ -9,9 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 extern char** environ;
 
@@ -37,9 +40,34 @@ std::string FixtureDir() {
   return ::testing::AssertionFailure() << "no link " << link << ": " << made.Stderr;
 }
 
+namespace {
+
+// The scratch folders go when the test program that made them ends, not at the end of
+// each test: a program a test started may still hold one open. A child forked by a test
+// that ends through exit() must not take its parent's folders with it.
+struct Scratches {
+  pid_t Owner = getpid();
+  std::vector<std::string> Dirs;
+  ~Scratches() {
+    if (getpid() != Owner) return;
+    for (const std::string& dir : Dirs) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  }
+};
+
+Scratches& AllScratches() {
+  static Scratches scratches;
+  return scratches;
+}
+
+}  // namespace
+
 std::string ScratchDir() {
   std::string dir = "/tmp/zylk3-test-XXXXXX";
   if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");
+  AllScratches().Dirs.push_back(dir);
   return dir;
 }
 

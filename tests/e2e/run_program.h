@@ -49,6 +49,7 @@ std::string BuildDir();
 std::string ProgramPath();
 // Reviewed files that tests compare against: tests/fixtures.
 std::string FixtureDir();
+// A new empty folder of the test's own, removed when the test program ends.
 std::string ScratchDir();
 
 // A uid that no account has: the other user of a shared directory.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "captured_output.h"
+#include "e2e/run_program.h"
 #include "headless.h"
 #include "keyboard_helpers.h"
 #include "platform/keyboard/console.h"
@@ -156,8 +157,7 @@ TEST_F(Keyboard, ALineBegunByTheScriptEndsAtTheTerminal) {
 
 TEST_F(Keyboard, SnapshotsAreTakenWhenTheProgramReadsThatFar) {
   StartHeadlessGraphics(CGA, 4);
-  std::string dir = "/tmp/zylk3-keys-XXXXXX";
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string dir = ScratchDir();
   std::string named = dir + "/named one.png", setting = dir + "/setting.png";
   UseSetting("ZYLK3_SNAPSHOT", setting);
   Load("a{Snapshot:" + named + "}b{Snapshot}");

@@ -7,7 +7,7 @@ import { dirname, join } from 'node:path';
 import { describe, test } from 'node:test';
 
 import { Can, Count, FolderFile, Idle, OpenPage, PageAddress, PixelsDiffering, Press, Reopened, Shown } from './browser.mjs';
-import { Native, RunNative } from './native.mjs';
+import { Native, RunNative, Scratch, ToText } from './native.mjs';
 
 // The ink of a picture drawn at width by height: its bounds and how many pixels are dark.
 const InkOf = (page, png, width, height) => page.evaluate(async ([base64, w, h]) => {
@@ -112,6 +112,31 @@ describe('the prints', { concurrency: 4 }, () => {
       assert.deepEqual(await FolderFile(page, 'lpt1.prn'), await native.read('lpt1.prn'));
     });
   }
+
+  // The page's PDF of a print is the preview's: the same text over the same dots, which
+  // pdftotext reads as to-text reads the print.
+  test('"Download PDF" gives the print with the text of to-text where the preview puts it', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}Mockva, 1990 g.{Enter}{Enter}  vtopar ctpoka{F6}' });
+    const dir = await Scratch();
+    const { name, bytes } = await page.download('#print-list button[title="Download print 1 as PDF"]');
+    assert.equal(name, 'print-1.pdf');
+    const pdf = join(dir, name), stream = join(dir, 'lpt1.prn');
+    await writeFile(pdf, bytes);
+    await page.click('#close-prints');
+    await writeFile(stream, await FolderFile(page, 'lpt1.prn'));
+    const info = await Run('pdfinfo', [pdf]);
+    assert.match(info, /^Title: +Print 1$/m);
+    assert.match(info, /^Creator: +zylk3$/m);
+    const Normal = (text) => text.split('\n').map((l) => l.replace(/ +/g, ' ').trim()).filter((l) => l && l !== '\f');
+    const text = await ToText(stream);
+    assert.ok(text.startsWith('Москва, 1990 г.\n'), text);
+    assert.deepEqual(Normal(await Run('pdftotext', ['-layout', pdf, '-'])), Normal(text));
+    // Word for word where the preview of the same bytes puts them, on the paper chosen.
+    const paper = await page.evaluate(() => document.getElementById('paper').value);
+    await Run(join(dirname(Native), 'zylk3tool'), ['preview', stream, '-o', join(dir, 'preview.pdf'), '--paper', paper]);
+    const Words = async (file) => (await Run('pdftotext', ['-bbox', file, '-'])).replace(/<head>[^]*<\/head>/, '');
+    assert.equal(await Words(pdf), await Words(join(dir, 'preview.pdf')));
+  });
 
   test('the print view closes, and a later print or its button shows it again', async (t) => {
     const page = await OpenPage(t, { keys: 'n{Enter}one{F6}' });

@@ -233,7 +233,8 @@ ended large 0
 # the saved document is the one the keys of the glyphs save headless.
 start_window russian "$scratch/empty"
 timeout 10 setxkbmap -display "$DISPLAY" ru || fail "setxkbmap ru failed"
-x type --delay 20 'привет'
+# xdotool reads its text in the locale's encoding, and a fresh system has no locale set.
+LC_ALL=C.UTF-8 x type --delay 20 'привет'
 timeout 10 setxkbmap -display "$DISPLAY" us || fail "setxkbmap us failed"
 x key F7
 x type nru.zy

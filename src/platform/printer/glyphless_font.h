@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
-// Glyph 0 (.notdef) and glyph 1, both empty and `advance` thousandths of an em wide, the
-// em `descent` thousandths below the baseline and the rest above it.
-std::vector<std::uint8_t> GlyphlessFont(int advance, int descent);
+// Its two glyphs (.notdef and the one every code draws) are empty, this many thousandths
+// of an em wide, and the em goes this far below the baseline.
+constexpr int GlyphlessAdvance = 900;
+constexpr int GlyphlessDescent = 125;
+
+// The font file's bytes, made as the program is compiled.
+extern const std::span<const std::uint8_t> GlyphlessFont;

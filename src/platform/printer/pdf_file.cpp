@@ -22,7 +22,8 @@ int PdfFile::Reserve() {
 
 void PdfFile::Object(int number, std::string_view body) {
   offsets_[static_cast<std::size_t>(number - 1)] = offset_;
-  Put(std::to_string(number) + " 0 obj\n");
+  Put(std::to_string(number));
+  Put(" 0 obj\n");
   Put(body);
   Put("\nendobj\n");
 }
@@ -32,9 +33,12 @@ void PdfFile::Stream(int number, std::string_view entries, std::span<const std::
   bool compressed = !deflated.empty();
   std::span<const std::uint8_t> bytes = compressed ? deflated : data;
   offsets_[static_cast<std::size_t>(number - 1)] = offset_;
-  Put(std::to_string(number) + " 0 obj\n<< " + std::string(entries) +
-      (compressed ? " /Filter /FlateDecode" : "") + " /Length " + std::to_string(bytes.size()) +
-      " >>\nstream\n");
+  Put(std::to_string(number));
+  Put(" 0 obj\n<< ");
+  Put(entries);
+  Put(compressed ? " /Filter /FlateDecode /Length " : " /Length ");
+  Put(std::to_string(bytes.size()));
+  Put(" >>\nstream\n");
   Put({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   Put("\nendstream\nendobj\n");
 }
@@ -42,17 +46,21 @@ void PdfFile::Stream(int number, std::string_view entries, std::span<const std::
 bool PdfFile::Finish(int root, int info) {
   std::size_t table = offset_;
   bool whole = true;
-  std::string xref = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+  std::string size = std::to_string(offsets_.size() + 1);
+  Put("xref\n0 ");
+  Put(size);
+  Put("\n0000000000 65535 f \n");
   for (std::size_t offset : offsets_) {
     whole = whole && offset != 0;
     char entry[32];
     std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-    xref += entry;
+    Put(entry);
   }
-  Put(xref);
-  Put("trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root " +
-      std::to_string(root) + " 0 R /Info " + std::to_string(info) + " 0 R >>\nstartxref\n" +
-      std::to_string(table) + "\n%%EOF\n");
+  char trailer[160];
+  std::snprintf(trailer, sizeof trailer,
+                "trailer\n<< /Size %s /Root %d 0 R /Info %d 0 R >>\nstartxref\n%zu\n%%%%EOF\n",
+                size.c_str(), root, info, table);
+  Put(trailer);
   return whole && written_;
 }
 

@@ -7,13 +7,25 @@
 namespace {
 
 constexpr double PointsPerInch = 72;
-constexpr int CellRows = 8;  // the pins
-// A character's cell is 12 columns (1/10 inch) wide and 8 pins (1/9 inch) tall: the
-// text's font is as large as the pins reach, its characters 0.9 of that apart, the
-// lowest pin's row below the baseline as a descender.
-constexpr int CharacterAdvance = 1000 * CharacterDots * RowsPerInch / (DotsPerInch * CellRows);
-constexpr int Descent = 1000 / CellRows;
-constexpr std::string_view FontName = "/GlyphlessFont";
+
+// The objects every PDF has, by their numbers; the pages follow them.
+enum Object { Catalog = 1, Pages, Info, Font, CidFont, Descriptor, FontProgram, Unicode, GlyphMap };
+
+// A character's cell is 12 columns (1/10 inch) wide and 8 pins (1/9 inch) tall: the text's
+// font is as large as the pins reach, its characters 0.9 of that apart, the lowest pin's
+// row below the baseline as a descender. The font's dictionaries say so in its units.
+constexpr int CellRows = 8;
+static_assert(GlyphlessAdvance == 1000 * CharacterDots * RowsPerInch / (DotsPerInch * CellRows));
+static_assert(GlyphlessDescent == 1000 / CellRows);
+constexpr std::string_view FontObjects[] = {
+    "<< /Type /Font /Subtype /Type0 /BaseFont /GlyphlessFont /Encoding /Identity-H "
+    "/DescendantFonts [5 0 R] /ToUnicode 8 0 R >>",
+    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphlessFont /CIDSystemInfo << "
+    "/Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 6 0 R /DW 900 "
+    "/CIDToGIDMap 9 0 R >>",
+    "<< /Type /FontDescriptor /FontName /GlyphlessFont /Flags 5 /FontBBox [0 -125 900 875] "
+    "/ItalicAngle 0 /Ascent 875 /Descent -125 /CapHeight 875 /StemV 80 /FontFile2 7 0 R >>",
+};
 
 // The preview's PDFs were drawn by cairo at first; the dots are written as the very
 // numbers it wrote, so that every reader shows them as it always has, to the pixel. A
@@ -24,31 +36,29 @@ std::string Coordinate(double points, double unit = 1) {
   return PdfNumber(unit * (std::nearbyint(points * 256) / 256), 3);
 }
 
-std::string Ref(int object) {
-  return std::to_string(object) + " 0 R";
-}
-
-std::vector<std::uint8_t> BytesOf(const std::string& text) {
-  return {text.begin(), text.end()};
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // The map from the font's codes to the characters they stand for, in blocks of at most
 // 100 as the format allows.
-std::string ToUnicode(const std::map<char32_t, int>& cids) {
+std::string ToUnicode(const std::vector<char32_t>& characters) {
   std::string map =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<std::pair<int, char32_t>> codes;
-  for (auto [c, cid] : cids) codes.emplace_back(cid, c);
-  for (std::size_t i = 0; i < codes.size(); i += 100) {
-    std::size_t n = std::min<std::size_t>(100, codes.size() - i);
-    map += std::to_string(n) + " beginbfchar\n";
-    for (std::size_t j = i; j < i + n; ++j)
-      map += "<" + Utf16Hex(static_cast<char32_t>(codes[j].first)) + "> <" +
-             Utf16Hex(codes[j].second) + ">\n";
-    map += "endbfchar\n";
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (i % 100 == 0) {
+      map += std::to_string(std::min<std::size_t>(100, characters.size() - i));
+      map += " beginbfchar\n";
+    }
+    map += '<';
+    map += Utf16Hex(static_cast<char32_t>(i + 1));
+    map += "> <";
+    map += Utf16Hex(characters[i]);
+    map += ">\n";
+    if (i % 100 == 99 || i + 1 == characters.size()) map += "endbfchar\n";
   }
   return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
@@ -57,50 +67,63 @@ std::string ToUnicode(const std::map<char32_t, int>& cids) {
 
 PrintedPdf::PrintedPdf(Paper paper, const PdfInfo& info, PdfFile::Write write)
     : paper_(paper), file_(std::move(write)) {
-  catalog_ = file_.Reserve();
-  pages_ = file_.Reserve();
-  info_ = file_.Reserve();
-  font_ = file_.Reserve();
-  file_.Object(catalog_, "<< /Type /Catalog /Pages " + Ref(pages_) + " >>");
-  std::string entries =
-      "/Creator " + PdfTextString(info.Creator) + " /Producer " + PdfTextString(info.Creator);
-  if (!info.Title.empty()) entries = "/Title " + PdfTextString(info.Title) + " " + entries;
-  file_.Object(info_, "<< " + entries + " >>");
+  while (file_.Reserve() < GlyphMap) {
+  }
+  file_.Object(Catalog, "<< /Type /Catalog /Pages 2 0 R >>");
+  std::string entries = "<< ";
+  if (!info.Title.empty()) entries += "/Title " + PdfTextString(info.Title) + " ";
+  entries += "/Creator " + PdfTextString(info.Creator);
+  entries += " /Producer " + PdfTextString(info.Creator) + " >>";
+  file_.Object(Info, entries);
 }
 
 void PrintedPdf::Add(const PrintedPage& page, std::span<const PrintedCharacter> text) {
   InkPlacement place = PlaceInk(page, paper_);
   int kid = file_.Reserve(), contents = file_.Reserve();
-  file_.Stream(contents, "", BytesOf(Dots(page, place) + Text(text, place)));
-  file_.Object(kid, "<< /Type /Page /Parent " + Ref(pages_) + " /MediaBox [0 0 " +
-                        PdfNumber(paper_.Width * PointsPerInch, 6) + " " +
-                        PdfNumber(paper_.Height * PointsPerInch, 6) +
-                        "] /Resources << /Font << /T " + Ref(font_) + " >> >> /Contents " +
-                        Ref(contents) + " >>");
+  std::string content = Dots(page, place);
+  content += Text(text, place);
+  file_.Stream(contents, "", BytesOf(content));
+  std::string object = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+  object += PdfNumber(paper_.Width * PointsPerInch, 6);
+  object += ' ';
+  object += PdfNumber(paper_.Height * PointsPerInch, 6);
+  object += "] /Resources << /Font << /T 4 0 R >> >> /Contents ";
+  object += std::to_string(contents);
+  object += " 0 R >>";
+  file_.Object(kid, object);
   kids_.push_back(kid);
 }
 
 // White paper, and every dot a round pin strike: a run of dots side by side is one
 // stroke with round caps from the first dot's centre to the last's.
 std::string PrintedPdf::Dots(const PrintedPage& page, InkPlacement place) const {
-  double height = paper_.Height * PointsPerInch;
-  std::string content = "q\n1 0 0 -1 0 " + PdfNumber(height, 6) + " cm\n1 1 1 rg\n0 0 " +
-                        Coordinate(PointsPerInch * paper_.Width) + " " +
-                        Coordinate(PointsPerInch * paper_.Height) + " re f\n";
+  std::string content = "q\n1 0 0 -1 0 ";
+  content += PdfNumber(paper_.Height * PointsPerInch, 6);
+  content += " cm\n1 1 1 rg\n0 0 ";
+  content += Coordinate(PointsPerInch * paper_.Width);
+  content += ' ';
+  content += Coordinate(PointsPerInch * paper_.Height);
+  content += " re f\n";
   if (page.Blank()) return content + "Q\n";
   // Inches on the form to points on the sheet.
   double scale = place.Scale * PointsPerInch, left = place.Left * PointsPerInch,
          top = place.Top * PointsPerInch;
-  content += "0 0 0 RG " + PdfNumber(2 * DotRadius * scale, 6) +
-             " w\n1 J\n0 j\n[] 0.0 d\n10 M q 1 0 0 1 0 0 cm\n";
+  content += "0 0 0 RG ";
+  content += PdfNumber(2 * DotRadius * scale, 6);
+  content += " w\n1 J\n0 j\n[] 0.0 d\n10 M q 1 0 0 1 0 0 cm\n";
   double unit = 1 / ((1 / scale) * scale);
   int runX = -2, runY = -1, lastX = -2, runs = 0;
   auto endRun = [&] {
     if (runX < 0) return;
     std::string y = Coordinate(scale * DotY(runY) + top, unit);
-    content += Coordinate(scale * DotX(runX) + left, unit) + " " + y + " m " +
-               Coordinate(scale * DotX(lastX) + left, unit) + " " + y + " l";
-    content += ++runs % 6 == 0 ? "\n" : " ";
+    content += Coordinate(scale * DotX(runX) + left, unit);
+    content += ' ';
+    content += y;
+    content += " m ";
+    content += Coordinate(scale * DotX(lastX) + left, unit);
+    content += ' ';
+    content += y;
+    content += ++runs % 6 == 0 ? " l\n" : " l ";
   };
   EachDot(page, [&](int x, int y) {
     if (y == runY && x == lastX + 1) {
@@ -121,15 +144,20 @@ std::string PrintedPdf::Text(std::span<const PrintedCharacter> text, InkPlacemen
   double scale = place.Scale * PointsPerInch;
   double left = place.Left * PointsPerInch;
   double base = paper_.Height * PointsPerInch - place.Top * PointsPerInch;
-  double size = place.Scale * CellRows;
-  std::string content = "BT\n3 Tr\n/T " + PdfNumber(size, 4) + " Tf\n";
+  std::string content = "BT\n3 Tr\n/T ";
+  content += PdfNumber(place.Scale * CellRows, 4);
+  content += " Tf\n";
   for (std::size_t i = 0; i < text.size();) {
     const PrintedCharacter& first = text[i];
-    content += "1 0 0 1 " + PdfNumber(left + scale * first.X / DotsPerInch, 3) + " " +
-               PdfNumber(base - place.Scale * (first.Y + CellRows - 1), 3) + " Tm <";
+    content += "1 0 0 1 ";
+    content += PdfNumber(left + scale * first.X / DotsPerInch, 3);
+    content += ' ';
+    content += PdfNumber(base - place.Scale * (first.Y + CellRows - 1), 3);
+    content += " Tm <";
     int x = first.X;
     for (; i < text.size() && text[i].Y == first.Y && text[i].X == x; ++i, x += CharacterDots) {
-      auto [cid, unused] = cids_.emplace(text[i].Character, static_cast<int>(cids_.size()) + 1);
+      auto [cid, added] = cids_.emplace(text[i].Character, cids_.size() + 1);
+      if (added) characters_.push_back(text[i].Character);
       content += Utf16Hex(static_cast<char32_t>(cid->second));
     }
     content += "> Tj\n";
@@ -138,33 +166,21 @@ std::string PrintedPdf::Text(std::span<const PrintedCharacter> text, InkPlacemen
 }
 
 bool PrintedPdf::Finish() {
-  std::string kids;
-  for (int kid : kids_) kids += (kids.empty() ? "" : " ") + Ref(kid);
-  file_.Object(pages_, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                           std::to_string(kids_.size()) + " >>");
+  std::string pages = "<< /Type /Pages /Kids [";
+  for (int kid : kids_) {
+    pages += std::to_string(kid);
+    pages += " 0 R ";
+  }
+  pages += "] /Count ";
+  pages += std::to_string(kids_.size());
+  pages += " >>";
+  file_.Object(Pages, pages);
+  for (int i = 0; i < 3; ++i) file_.Object(Font + i, FontObjects[i]);
   // Every code of the font draws its one empty glyph.
-  int cidFont = file_.Reserve(), descriptor = file_.Reserve(), program = file_.Reserve(),
-      unicode = file_.Reserve(), glyphs = file_.Reserve();
-  std::string advance = std::to_string(CharacterAdvance), below = std::to_string(Descent),
-              above = std::to_string(1000 - Descent);
-  file_.Object(font_, "<< /Type /Font /Subtype /Type0 /BaseFont " + std::string(FontName) +
-                          " /Encoding /Identity-H /DescendantFonts [" + Ref(cidFont) +
-                          "] /ToUnicode " + Ref(unicode) + " >>");
-  file_.Object(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + std::string(FontName) +
-                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
-                            "/Supplement 0 >> /FontDescriptor " +
-                            Ref(descriptor) + " /DW " + advance + " /CIDToGIDMap " + Ref(glyphs) +
-                            " >>");
-  file_.Object(descriptor, "<< /Type /FontDescriptor /FontName " + std::string(FontName) +
-                               " /Flags 5 /FontBBox [0 -" + below + " " + advance + " " + above +
-                               "] /ItalicAngle 0 /Ascent " + above + " /Descent -" + below +
-                               " /CapHeight " + above + " /StemV 80 /FontFile2 " + Ref(program) +
-                               " >>");
-  std::vector<std::uint8_t> font = GlyphlessFont(CharacterAdvance, Descent);
-  file_.Stream(program, "/Length1 " + std::to_string(font.size()), font);
-  file_.Stream(unicode, "", BytesOf(ToUnicode(cids_)));
-  std::vector<std::uint8_t> map(2 * (cids_.size() + 1), 0);
-  for (std::size_t cid = 1; cid <= cids_.size(); ++cid) map[2 * cid + 1] = 1;
-  file_.Stream(glyphs, "", map);
-  return file_.Finish(catalog_, info_);
+  file_.Stream(FontProgram, "/Length1 " + std::to_string(GlyphlessFont.size()), GlyphlessFont);
+  file_.Stream(Unicode, "", BytesOf(ToUnicode(characters_)));
+  std::vector<std::uint8_t> map(2 * (characters_.size() + 1), 0);
+  for (std::size_t cid = 1; cid <= characters_.size(); ++cid) map[2 * cid + 1] = 1;
+  file_.Stream(GlyphMap, "", map);
+  return file_.Finish(Catalog, Info);
 }

@@ -40,7 +40,8 @@ class PrintedPdf {
 
   Paper paper_;
   PdfFile file_;
-  int catalog_, pages_, info_, font_;
   std::vector<int> kids_;
-  std::map<char32_t, int> cids_;  // each character's code in the font, from 1 in order of use
+  // Each character's code in the font, from 1 in the order of first use.
+  std::map<char32_t, std::size_t> cids_;
+  std::vector<char32_t> characters_;
 };

@@ -46,7 +46,8 @@ void ShowPrint(std::span<const std::uint8_t> bytes) {
     printer.Feed(bytes);
     printer.Finish();
     PageShowPrint(prints, sheet.Name, bits.data(), columns, FormRows, places.data(),
-                  static_cast<int>(places.size() / 3));
+                  static_cast<int>(places.size() / 3), bytes.data(),
+                  static_cast<int>(bytes.size()));
   }
 }
 
