@@ -153,10 +153,26 @@ ended clipboard 0
 [ "$(tr -cd '\a' <"$scratch/clipboard.out" | wc -c)" -eq 1 ] ||
   fail "the paste rang the bell $(tr -cd '\a' <"$scratch/clipboard.out" | wc -c) times, not once"
 
-# 3. The size asked for: 3 real pixels to each column of dots.
+# 3. The size asked for: 3 real pixels to each column of dots. F11 makes it the whole
+# output, the picture drawn again at that size.
 start_window asked ZYLK3_SCALE=3
 read -r x y width height title <<<"$window"
 [ "${width}x$height" = 960x720 ] || fail "ZYLK3_SCALE=3 makes a window of ${width}x$height, not 960x720"
+keys -k F11
+for _ in $(seq 100); do
+  read -r x y width height title <<<"$(window_of)"
+  [ "${width}x$height" = 1920x1080 ] && break
+  sleep 0.1
+done
+[ "${width}x$height" = 1920x1080 ] || fail "F11 made a window of ${width}x$height, not the output's 1920x1080"
+# The picture at 2880x2160 real pixels has about 1.3 times the lit pixels of one at 2560x1920.
+for _ in $(seq 20); do
+  timeout 10 "${user[@]}" grim -t ppm "$scratch/full.ppm" || fail "grim failed"
+  read -r full _ < <(python3 "$blended_pixels" "$scratch/full.ppm")
+  [ "$full" -gt $((lit * 6 / 5)) ] && break
+  sleep 0.1
+done
+[ "$full" -gt $((lit * 6 / 5)) ] || fail "full screen shows $full lit pixels, not the picture at its size"
 keys -k Escape y
 ended asked 0
 
