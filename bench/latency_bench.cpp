@@ -1,7 +1,13 @@
 // How long a key takes to reach the screen, seen from outside as a user sees it: an X
 // client sends the key (XTest) and watches the window change (XDamage), on an Xvfb of
-// its own at 1920x1080. In the same run xterm echoing a character through cat is the
-// yardstick: "x_xterm" is a median over xterm's.
+// its own at 1920x1080. xterm echoing a character through cat is the yardstick, its
+// keys and the case's taken in turn in Rounds rounds: "x_xterm" is the case's median
+// over xterm's, "p99_x_xterm" its 99th percentile over xterm's.
+//
+// WindowReady is the start: from the program started to its window shown, drawn and
+// then left unchanged for ReadyQuietMs, when it waits for a key; zylk3 (its title
+// screen) and `xterm -e cat` in turn, Rounds times each, with the peak memory of each
+// process (its VmHWM) then.
 //
 // A sample is the time from the key press sent to the last change of the window that
 // the key brings (the window then stays unchanged for QuietMs). Keys that only set the
@@ -25,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +45,8 @@ using namespace std::chrono_literals;
 
 constexpr int Samples = 200;
 constexpr auto QuietMs = 15ms;
+constexpr int Rounds = 20;
+constexpr auto ReadyQuietMs = 100ms;
 
 // A child process with its own environment additions, its output to /dev/null.
 pid_t Start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
@@ -113,6 +122,44 @@ class Probe {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     return true;
   }
+
+  // The milliseconds from `start` until the window of process `pid` is shown and drawn
+  // and then stays unchanged for ReadyQuietMs; negative when none showed in 10 s. Every
+  // window made meanwhile is watched from its making, before anything is drawn in it.
+  double Ready(pid_t pid, Clock::time_point start) {
+    Window root = DefaultRootWindow(dpy_);
+    XSelectInput(dpy_, root, SubstructureNotifyMask);
+    XSync(dpy_, False);
+    std::vector<Damage> made;
+    std::optional<Clock::time_point> last;
+    bool shown = false;
+    auto deadline = start + 10s;
+    for (;;) {
+      while (XPending(dpy_)) {
+        XEvent e;
+        XNextEvent(dpy_, &e);
+        if (e.type == CreateNotify) {
+          made.push_back(XDamageCreate(dpy_, e.xcreatewindow.window, XDamageReportRawRectangles));
+          XSelectInput(dpy_, e.xcreatewindow.window, SubstructureNotifyMask);
+        } else if (e.type == MapNotify && !shown && PidOf(e.xmap.window) == pid) {
+          shown = true;
+          last = Clock::now();
+        } else if (e.type == damageEvent_ + XDamageNotify && shown) {
+          last = Clock::now();
+        }
+      }
+      auto now = Clock::now();
+      if (shown && now - *last >= ReadyQuietMs) break;
+      if (now >= deadline) break;
+      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+      poll(&p, 1, 5);
+    }
+    XSelectInput(dpy_, root, NoEventMask);
+    for (Damage d : made) XDamageDestroy(dpy_, d);
+    XSync(dpy_, False);
+    if (!shown) return -1;
+    return std::chrono::duration<double, std::milli>(*last - start).count();
+  }
   void Close() {
     if (dpy_) XCloseDisplay(dpy_);
     dpy_ = nullptr;
@@ -153,6 +200,20 @@ class Probe {
   }
 
  private:
+  pid_t PidOf(Window w) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    pid_t pid = -1;
+    if (XGetWindowProperty(dpy_, w, pidAtom_, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data) == Success &&
+        data && items == 1)
+      pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+  }
+
   Window FindWindow(pid_t pid) {
     Window root = DefaultRootWindow(dpy_), parent, *children = nullptr;
     unsigned count = 0;
@@ -161,15 +222,7 @@ class Probe {
     for (unsigned i = 0; i < count && !found; ++i) {
       XWindowAttributes a;
       if (!XGetWindowAttributes(dpy_, children[i], &a) || a.map_state != IsViewable) continue;
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(dpy_, children[i], pidAtom_, 0, 1, False, AnyPropertyType, &type,
-                             &format, &items, &after, &data) == Success &&
-          data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
-        found = children[i];
-      if (data) XFree(data);
+      if (PidOf(children[i]) == pid) found = children[i];
     }
     if (children) XFree(children);
     return found;
@@ -217,26 +270,32 @@ struct Session {
   std::string Display;
   pid_t Xvfb = -1, Xterm = -1;
   Probe X;
-  double XtermMedian = 0;
   std::string Failure;
 } session;
 
-void Report(benchmark::State& state, const std::vector<double>& ms) {
+// The figures of the samples `ms`, and beside those of xterm's taken in the same rounds.
+void Report(benchmark::State& state, const std::vector<double>& ms,
+            const std::vector<double>& xterm = {}) {
   Stats s = Summary(ms);
   state.SetIterationTime(s.Median / 1e3);
   state.counters["min_ms"] = s.Min;
   state.counters["median_ms"] = s.Median;
   state.counters["p99_ms"] = s.P99;
-  if (session.XtermMedian > 0) state.counters["x_xterm"] = s.Median / session.XtermMedian;
+  if (xterm.empty()) return;
+  Stats x = Summary(xterm);
+  state.counters["x_xterm"] = s.Median / x.Median;
+  state.counters["xterm_p99_ms"] = x.P99;
+  state.counters["p99_x_xterm"] = s.P99 / x.P99;
 }
 
 // The measure of sample i: its milliseconds, or a negative number when the window did
 // not change.
 using Case = std::function<double(int)>;
 
-// Samples keys, each measured by `measured`.
-bool Measure(benchmark::State& state, const Case& measured, std::vector<double>& ms) {
-  for (int i = 0; i < Samples; ++i) {
+// Samples keys `from` to `to`, each measured by `measured`.
+bool Measure(benchmark::State& state, const Case& measured, std::vector<double>& ms, int from = 0,
+             int to = Samples) {
+  for (int i = from; i < to; ++i) {
     double t = measured(i);
     if (t < 0) {
       state.SkipWithError("the window did not change after a key");
@@ -252,21 +311,18 @@ void SampledOnce(benchmark::internal::Benchmark* b) {
   b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// A letter echoed by xterm through cat, a new line every 40.
+double XtermKey(int i) {
+  if (i % 40 == 39) session.X.Key(XK_Return);
+  return session.X.Key(XK_a + static_cast<KeySym>(i % 26));
+}
+
 void XtermEcho(benchmark::State& state) {
   if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
   for (auto _ : state) {
     if (!session.X.Watch(session.Xterm)) return state.SkipWithError("xterm showed no window");
     std::vector<double> ms;
-    bool ok = Measure(
-        state,
-        [](int i) {
-          if (i % 40 == 39) session.X.Key(XK_Return);
-          return session.X.Key(XK_a + static_cast<KeySym>(i % 26));
-        },
-        ms);
-    if (!ok) return;
-    session.XtermMedian = Summary(ms).Median;
-    Report(state, ms);
+    if (Measure(state, XtermKey, ms)) Report(state, ms);
   }
 }
 BENCHMARK(XtermEcho)->Apply(SampledOnce);
@@ -306,13 +362,23 @@ std::string FullLines(int lines) {
   return keys;
 }
 
+// The case's keys and xterm's in turn, Rounds rounds of a share of the Samples each, so
+// that both meet the same load of the machine.
 void Run(benchmark::State& state, bool lines32, const std::string& setup, const Case& key) {
   if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
+  constexpr int Share = Samples / Rounds;
   for (auto _ : state) {
     Zylk zylk;
     if (!zylk.Start(lines32, setup)) return state.SkipWithError("zylk3 showed no window");
-    std::vector<double> ms;
-    if (Measure(state, key, ms)) Report(state, ms);
+    std::vector<double> ms, xterm;
+    for (int round = 0; round < Rounds; ++round) {
+      int from = round * Share;
+      if (!session.X.Watch(session.Xterm)) return state.SkipWithError("xterm showed no window");
+      if (!Measure(state, XtermKey, xterm, from, from + Share)) return;
+      if (!session.X.Watch(zylk.Pid)) return state.SkipWithError("zylk3's window went");
+      if (!Measure(state, key, ms, from, from + Share)) return;
+    }
+    Report(state, ms, xterm);
   }
 }
 
@@ -356,6 +422,50 @@ void PgDnKey(benchmark::State& state, bool lines32) {
     return t;
   });
 }
+
+// The peak resident memory of the process so far, in MiB.
+double PeakMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  return -1;
+}
+
+double Median(std::vector<double> v) {
+  std::ranges::nth_element(v, v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2));
+  return v[v.size() / 2];
+}
+
+// zylk3 from its start to its title screen waiting for a key (the question on the
+// terminal answered by the end of its input), and xterm to its window, in turn.
+void WindowReady(benchmark::State& state) {
+  if (!session.Failure.empty()) return state.SkipWithError(session.Failure.c_str());
+  std::string cwd = std::filesystem::current_path();
+  const std::vector<std::string> programs[2] = {{cwd + "/zylk3"}, {"xterm", "-e", "cat"}};
+  std::vector<double> ms[2], mib[2], ratios;
+  for (auto _ : state) {
+    double round[2];
+    for (int k = 0; k < 2; ++k) {
+      int which = (k + static_cast<int>(ratios.size())) % 2;
+      auto start = Clock::now();
+      pid_t pid = Start(programs[which], {"DISPLAY=" + session.Display, "ZYLK3_VIDEO=window",
+                                          "ZYLK3_ADAPTER=vga", "ZYLK3_PRINTER=/dev/null"});
+      round[which] = session.X.Ready(pid, start);
+      mib[which].push_back(PeakMiB(pid));
+      Stop(pid);
+      if (round[which] < 0) return state.SkipWithError("a window did not show");
+      ms[which].push_back(round[which]);
+    }
+    ratios.push_back(round[0] / round[1]);
+    state.SetIterationTime(round[0] / 1e3);
+  }
+  state.counters["zylk3_ms"] = Median(ms[0]);
+  state.counters["xterm_ms"] = Median(ms[1]);
+  state.counters["x_xterm"] = Median(ratios);
+  state.counters["zylk3_peak_MiB"] = Median(mib[0]);
+  state.counters["xterm_peak_MiB"] = Median(mib[1]);
+}
+BENCHMARK(WindowReady)->Iterations(Rounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #define LATENCY_BENCHMARK(fn)                                 \
   BENCHMARK_CAPTURE(fn, 16_lines, false)->Apply(SampledOnce); \

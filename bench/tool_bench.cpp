@@ -1,16 +1,13 @@
 // zylk3tool as a user runs it, from the build directory: the preview of a 300-line
-// print, and (counters) the peak memory of each run; to-text of a box of 10,000
-// documents on one processor and on all of them, in files a second.
+// print, and (counters) the peak memory of each run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,59 +82,5 @@ void BM_Preview300LinesPdf(benchmark::State& state) {
   Preview(state, "print.pdf");
 }
 BENCHMARK(BM_Preview300LinesPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-constexpr int BoxDocuments = 10000;
-
-// 100 diskettes of 100 documents each, of 40 lines of up to 49 glyphs, as they might
-// come off a box of old diskettes.
-const std::string& ScratchWithBox() {
-  static const Scratch scratch;
-  static const std::string dir = [] {
-    const std::string& d = scratch.path;
-    PseudoRandom random;
-    auto next = [&random](unsigned below) { return random.Next(below); };
-    for (int disk = 0; disk < BoxDocuments / 100; ++disk) {
-      std::string folder = d + "/box/DISK" + std::to_string(disk);
-      std::filesystem::create_directories(folder);
-      for (int n = 0; n < 100; ++n) {
-        std::string doc = "ZYLK3\r\n";
-        for (int line = 0; line < 40; ++line) {
-          for (unsigned c = next(50); c > 0; --c) doc += static_cast<char>(33 + next(96));
-          doc += "\r\n";
-        }
-        std::ofstream(folder + "/DOC" + std::to_string(n) + ".ZY", std::ios::binary) << doc;
-      }
-    }
-    return d;
-  }();
-  return dir;
-}
-
-unsigned Processors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<unsigned>(CPU_COUNT(&set)) : 1;
-}
-
-// to-text of the whole box with -j workers (0: as many as there are processors).
-void BM_ToTextOf10000Documents(benchmark::State& state) {
-  const std::string& dir = ScratchWithBox();
-  std::string workers = std::to_string(state.range(0) == 0 ? Processors() : state.range(0));
-  double seconds = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::filesystem::remove_all(dir + "/text");
-    state.ResumeTiming();
-    auto start = std::chrono::steady_clock::now();
-    if (RunTool({"to-text", "-r", dir + "/box", "-d", dir + "/text", "-j", workers}) < 0) {
-      state.SkipWithError("to-text failed");
-      return;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.counters["workers"] = std::stod(workers);
-  state.counters["files_per_s"] = BoxDocuments * static_cast<double>(state.iterations()) / seconds;
-}
-BENCHMARK(BM_ToTextOf10000Documents)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser edition's figures: the page's size gzipped, the time from the page
-// request to the first question on the text screen, and how long a typed key takes to
-// reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1); then
+// request to the first question on the text screen (at a first visit, and at the next,
+// from the service worker's cache, each file checked), and how long a typed key takes
+// to reach the canvas (median of RUNS loads in headless Chromium, from 127.0.0.1); then
 // what the page costs while it waits, against a page that only echoes keys
 // (bench/echo/): the processor time of all the browser's processes at the question
 // (while its text cursor blinks, and after) and at the editing screen, and the
@@ -28,13 +29,17 @@ console.log(`page size gzipped: ${(gzipped / 1024).toFixed(1)} KiB`);
 const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const server = await StartPageServer(folder);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: process.getuid() === 0 ? ['--no-sandbox'] : [] });
-const question = [], key = [];
+const question = [], kept = [], key = [];
 for (let run = 0; run < Runs; run++) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(server.url);
   await page.waitForFunction(() => window.zylk && zylk.firstQuestionAt > 0);
   question.push(await page.evaluate(() => zylk.firstQuestionAt));
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForFunction(() => window.zylk && zylk.firstQuestionAt > 0);
+  kept.push(await page.evaluate(() => zylk.firstQuestionAt));
   await page.keyboard.press('n');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => zylk.idle() && !document.getElementById('display').hidden);
@@ -49,6 +54,7 @@ for (let run = 0; run < Runs; run++) {
   await context.close();
 }
 console.log(`first question on screen: ${median(question).toFixed(0)} ms after the request (median of ${Runs})`);
+console.log(`first question on screen at the next visit: ${median(kept).toFixed(0)} ms after the request (median of ${Runs})`);
 console.log(`typed key on the canvas: ${median(key).toFixed(1)} ms (median of ${Runs})`);
 await browser.close();
 

@@ -28,9 +28,12 @@ function Name(button, what) {
 
 // The name with its extension changed, as zylk3tool names its outputs.
 const Renamed = (name, extension) => name.replace(/(\.[^.]*)?$/, extension);
+// A name as the program compares names: A to Z are a to z, nothing else.
+const Folded = (name) => name.replace(/[A-Z]/g, (c) => c.toLowerCase());
 
 export class Folder {
   read = false; // the folder is read in from the browser's storage
+  stale = false; // the program has stored a file since the panel was last written
 
   constructor(path) {
     this.path = path;
@@ -51,11 +54,15 @@ export class Folder {
   // One run at a time on the folder: a second page of this site in the same browser
   // waits for the first, which would otherwise store its own copy of the folder over the
   // saves of the other. (Without a secure page the browser has no locks, and nothing waits.)
+  // The browser's storage is opened once the folder is this page's, while the program
+  // is compiled: a waiting page holds no connection that a deletion of the folder would
+  // have to close.
   lock() {
-    if (!navigator.locks) return;
+    if (!navigator.locks) return this.open();
     addRunDependency('folder lock');
     const granted = () => {
       $('waiting').hidden = true;
+      this.open();
       removeRunDependency('folder lock');
       return new Promise(() => {}); // held as long as the page lives
     };
@@ -66,9 +73,16 @@ export class Folder {
     });
   }
 
-  // The browser's storage is opened while the program is compiled.
   open() {
     IDBFS.getDB(this.path, () => {});
+  }
+
+  // Another page of the site deleted the folder from the browser's storage: nothing is
+  // stored from now on, and what the panel lists lasts only as long as this page.
+  removed() {
+    this.gone = true;
+    $('file-note').hidden = true;
+    $('folder-gone').hidden = false;
   }
 
   // Once the program's memory is there: the folder, read in before the program starts.
@@ -77,12 +91,24 @@ export class Folder {
     FS.mount(IDBFS, {}, this.path);
     FS.chdir(this.path);
     addRunDependency('folder');
-    FS.syncfs(true, (error) => {
+    FS.syncfs(true, async (error) => {
       this.read = true;
       if (error) $('file-note').hidden = false;
+      else await this.dropUnfinishedSaves();
       this.refreshFiles();
       removeRunDependency('folder');
     });
+  }
+
+  // A save cut short (the page closed or reloaded while it was made) leaves its new file
+  // behind, under a hidden name of the program's own making: such files go at the next
+  // start, once the folder is this page's, and nothing else with them.
+  async dropUnfinishedSaves() {
+    const left = FS.readdir(this.path).filter((name) => /^\.zylk3-[A-Za-z0-9]{6}$/.test(name)
+      && FS.isFile(FS.stat(this.path + '/' + name).mode));
+    if (!left.length) return;
+    for (const name of left) FS.unlink(this.path + '/' + name);
+    await this.storeFolder();
   }
 
   // The folder's files by name, each looked at once: no folders, no hidden files.
@@ -92,8 +118,17 @@ export class Folder {
       .filter(({ stat }) => FS.isFile(stat.mode));
   }
 
-  // Looked at on each wait for a key: the program's saves show as they are made.
+  // At each wait for a key the panel catches up with the folder without walking it: it
+  // is looked at again only once the program has stored a file there (every save and
+  // print ends so: `stale`), or a file was made, renamed or deleted in it (the folder's
+  // time), so that a key costs the same in a folder of any size.
+  followFolder() {
+    if (this.stale || FS.lookupPath(this.path).node.timestamp !== this.shownTime) this.refreshFiles();
+  }
+
   refreshFiles() {
+    this.stale = false;
+    this.shownTime = FS.lookupPath(this.path).node.timestamp;
     const list = this.files().map(({ name, stat }) => ({ name, size: stat.size, time: +stat.mtime }));
     const key = JSON.stringify(list);
     if (key === this.shownFiles) return;
@@ -158,47 +193,81 @@ export class Folder {
   // then lasts only until the page is left.
   async storeFolder() {
     const stored = await new Promise((resolve) => FS.syncfs(false, (error) => resolve(!error)));
-    $('file-note').hidden = stored;
+    $('file-note').hidden = stored || this.gone;
     return stored;
   }
 
-  // A file of the folder is replaced, or deleted, only when the user says so.
+  // A file of the folder is replaced, or deleted, only when the user says so; files
+  // added together are added one after the other, so that a name that an earlier one
+  // took is asked about too. Names that differ only in letter case are one name, as the
+  // program takes them (F8 of either opens the file there): the file goes in under the
+  // name the folder has for it, as F7 saves it, and the message says so.
   async addFiles(files) {
-    // Until the folder is read from the browser's storage there is nothing to add to.
-    if (!this.read) return;
+    if (!this.read || this.gone) {
+      this.say([this.gone ? 'Not added: the folder was removed from this browser\'s storage.'
+        : $('waiting').hidden ? 'Not added: the folder is still being read from the browser\'s storage.'
+          : 'Not added: the folder is in use by the program in another tab or window of this browser.'], true);
+      return KeysToScreen();
+    }
     const names = this.files().map((file) => file.name);
-    const before = new Map(); // each file added: what the folder held under its name
-    const said = [];
+    const before = new Map(); // each file written: what the folder held under its name
+    const added = new Map(); // by the name in small letters: what this addition put there
+    const told = []; // what is said of each file, in turn
+    const unnamed = [], unread = [];
     let refused = false;
     for (const file of files) {
-      // A name of this folder: no folders, no hidden files.
+      // A name of this folder: no folders, no hidden files (the program's unfinished
+      // saves are among them).
       let name = file.name.replace(/^.*[\\/]/, '');
-      if (!name || name.startsWith('.')) continue;
-      let bytes = new Uint8Array(await file.arrayBuffer()), added = [];
+      if (!name || name.startsWith('.')) {
+        unnamed.push(`"${file.name}"`);
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await file.arrayBuffer());
+      } catch {
+        unread.push(file.name); // a folder dropped, a file gone meanwhile
+        continue;
+      }
+      let made = null;
       // A text becomes the document that from-text makes of it, or is refused.
       if (/\.txt$/i.test(name)) {
         const { ok, answer, note } = AskProgram(_PageDocumentOfText, bytes, name);
         if (!ok) {
-          said.push(new TextDecoder().decode(answer));
+          told.push({ lines: [new TextDecoder().decode(answer)] });
           refused = true;
           continue;
         }
         name = Renamed(name, '.zy');
         bytes = answer;
-        added = [`${file.name} is added as the document ${name}.`, note];
+        made = note;
       }
-      if (names.includes(name) && !confirm(`Replace ${name} in the folder with the file added?`)) continue;
-      const path = this.path + '/' + name;
-      if (!before.has(path)) before.set(path, names.includes(name) ? FS.readFile(path) : null);
+      const key = Folded(name), earlier = added.get(key);
+      const held = names.includes(name) ? name : names.find((other) => Folded(other) === key);
+      const stored = earlier ? earlier.name : held || name;
+      if (earlier ? !confirm(`Replace ${stored}, just added from ${earlier.from}, with the file ${file.name}?`)
+        : held && !confirm(`Replace ${held} in the folder with the file ${file.name}?`)) continue;
+      const path = this.path + '/' + stored;
+      if (!before.has(path)) before.set(path, held ? FS.readFile(path) : null);
       FS.writeFile(path, bytes);
-      said.push(...added);
+      if (earlier) {
+        earlier.lines = [`${earlier.from} is replaced by ${earlier.from === file.name ? 'the other file of that name' : file.name}.`];
+      }
+      const lines = made !== null ? [`${file.name} is added as the document ${stored}.`, made]
+        : stored !== file.name ? [`${file.name} is added as ${stored}.`] : [];
+      added.set(key, { name: stored, from: file.name, lines });
+      told.push(added.get(key));
     }
-    this.say(said, refused);
     // Files the storage did not take are not kept: the folder is again as it is stored.
     if (!(await this.storeFolder())) {
       for (const [path, old] of before) old ? FS.writeFile(path, old) : FS.unlink(path);
     }
     this.refreshFiles();
+    const lines = told.flatMap((entry) => entry.lines);
+    if (unnamed.length) lines.push(`Not added (the folder takes no hidden file, and none without a name): ${unnamed.join(', ')}.`);
+    if (unread.length) lines.push(`Not added, as it could not be read: ${unread.join(', ')}.`);
+    this.say(lines, refused || unnamed.length > 0 || unread.length > 0);
     KeysToScreen();
   }
 

@@ -26,7 +26,7 @@ const keys = new Keys({
   toggleFullscreen: () => monitor.toggleFullscreen(),
   startAudio: () => desktop.startAudio(),
   onWait: () => {
-    folder.refreshFiles();
+    folder.followFolder();
     reader.update(Module, monitor.screenOpen);
   },
 });
@@ -54,6 +54,8 @@ const page = {
   putClipboard: (text) => desktop.putClipboard(text),
   clipboardText: () => desktop.clipboardText(),
   showPrint: (...print) => prints.show(...print),
+  folderRemoved: () => folder.removed(),
+  fileStored: () => { folder.stale = true; },
   runEnded: RunEnded,
 };
 
@@ -62,11 +64,9 @@ let errorLine = '';
 window.Module = {
   page,
   // The browser's storage is opened while the program is compiled (the folder's files
-  // can be read in only once the program's memory is there).
-  preInit: [() => {
-    folder.lock();
-    folder.open();
-  }],
+  // can be read in only once the program's memory is there), once the folder is this
+  // page's.
+  preInit: [() => folder.lock()],
   preRun: [() => {
     Object.assign(ENV, SettingsFromAddress(), { PATH: ProgramFolder, HOME: folder.path });
     // The program's own folder, where the DOS view finds the program and its font.

@@ -81,24 +81,38 @@ mergeInto(LibraryManager.library, {
     Module.page.runEnded(code);
   },
 
+  // The folder's connection to the browser's storage, which IDBFS keeps open for good.
   // A store that the browser refuses as it commits (over the origin's quota, the
   // profile's disk full) only aborts its IndexedDB transaction, which IDBFS hears
   // nothing of: it would wait for good. Every store of the folder now ends, as a failure,
-  // at the abort of a transaction it made, or after a bound.
-  $BoundedStores__deps: ['$IDBFS'],
-  $BoundedStores__postset: 'BoundedStores();',
-  $BoundedStores: function () {
-    var store = IDBFS.syncfs, getDB = IDBFS.getDB, ending = null;
+  // at the abort of a transaction it made, or after a bound. Another page of the site
+  // that deletes the folder's database asks the connection to close, and waits until it
+  // does: it closes at once, and the folder is gone for this page. Every store from then
+  // on fails, one under way too, and the database is never opened again (IDBFS would
+  // make a new one, empty, and a save would be "Saved" in a folder that the next start
+  // does not have); the page says so.
+  $StoredFolder__deps: ['$IDBFS'],
+  $StoredFolder__postset: 'StoredFolder();',
+  $StoredFolder: function () {
+    var store = IDBFS.syncfs, getDB = IDBFS.getDB, ending = null, removed = null;
     IDBFS.getDB = function (name, callback) {
+      if (removed) return callback(removed);
       getDB(name, function (error, db) {
-        if (db && !db.abortsHeard) {
+        if (db && !db.watched) {
           var transaction = db.transaction.bind(db);
           db.transaction = function (stores, mode) {
             var made = transaction(stores, mode), end = ending;
             if (end) made.addEventListener('abort', function () { end(made.error || new Error('aborted')); });
             return made;
           };
-          db.abortsHeard = true;
+          db.onversionchange = function () {
+            db.close();
+            delete IDBFS.dbs[name];
+            removed = new Error('the folder was removed from the browser\'s storage');
+            if (ending) ending(removed);
+            Module.page.folderRemoved();
+          };
+          db.watched = true;
         }
         callback(error, db);
       });
@@ -121,7 +135,8 @@ mergeInto(LibraryManager.library, {
   // fsync stores the file's folder in the browser's storage, and says so only when it
   // got there: emscripten's own passes a failure on as success. A file outside the
   // stored folder never gets there: EROFS, which the save takes as a name it cannot use.
-  fd_sync__deps: ['$FS', '$BoundedStores'],
+  // The file panel hears of each store, and only then looks at the folder again.
+  fd_sync__deps: ['$FS', '$StoredFolder'],
   fd_sync__sig: 'ii',
   fd_sync: function (fd) {
     var stream;
@@ -134,6 +149,7 @@ mergeInto(LibraryManager.library, {
     if (!mount.type.syncfs) return {{{ cDefine('EROFS') }}};
     return Asyncify.handleSleep(function (wakeUp) {
       mount.type.syncfs(mount, false, function (error) {
+        Module.page.fileStored();
         wakeUp(error ? {{{ cDefine('EIO') }}} : 0);
       });
     });

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -166,6 +167,39 @@ TEST_F(SaveFile, AReadOnlyFileSystemIsRefusedAndKeepsTheFile) {
   EXPECT_EQ(Save(Path("other.zy"), "new"), SaveResult::CannotCreate);
   EXPECT_EQ(Read(Path("doc.zy")), "old");
   ASSERT_EQ(umount(dir_.c_str()), 0);
+}
+
+// A folder held open: a new file takes only a free name, and nothing that another took
+// meanwhile, a link that leads nowhere too, is replaced; one found there is replaced
+// itself, a link too, never followed.
+TEST_F(SaveFile, InAFolderHeldOpenANewFileTakesOnlyAFreeName) {
+  int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  auto save = [&](const char* name, const struct stat* there, const std::string& text) {
+    return SaveFileInFolder(
+        folder, name, Path(name), there,
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  };
+  EXPECT_EQ(save("new.txt", nullptr, "new"), SaveResult::Saved);
+  EXPECT_EQ(Read(Path("new.txt")), "new");
+  ASSERT_EQ(symlink("nowhere", Path("dangling.txt").c_str()), 0);
+  Write(Path("target.txt"), "precious");
+  ASSERT_EQ(symlink("target.txt", Path("link.txt").c_str()), 0);
+  for (const char* taken : {"new.txt", "dangling.txt", "link.txt"}) {
+    errno = 0;
+    EXPECT_EQ(save(taken, nullptr, "other"), SaveResult::WriteFailed) << taken;
+    EXPECT_EQ(errno, EEXIST) << taken;
+  }
+  EXPECT_EQ(Read(Path("new.txt")), "new");
+  EXPECT_EQ(EntriesIn(dir_), 4) << "no new file left beside them";
+
+  struct stat there {};
+  ASSERT_EQ(lstat(Path("link.txt").c_str(), &there), 0);
+  EXPECT_EQ(save("link.txt", &there, "replaced"), SaveResult::Saved);
+  EXPECT_EQ(Read(Path("link.txt")), "replaced");
+  EXPECT_EQ(Read(Path("target.txt")), "precious");
+  EXPECT_TRUE(FlushFolder(folder));
+  close(folder);
 }
 
 TEST_F(SaveFile, ADirectoryWhereNoFileCanBeMadeIsWrittenInPlace) {

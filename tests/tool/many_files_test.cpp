@@ -61,6 +61,28 @@ TEST(ToolManyFiles, EachOutputMirrorsItsInputsPath) {
   EXPECT_FALSE(fs::exists(dir + "/text/text"));
 }
 
+TEST(ToolManyFiles, AnOutputTakesTheExtensionInPlaceOfItsInputsLastOne) {
+  std::string dir = ScratchDir();
+  struct Case {
+    std::string input, output;
+  } cases[] = {
+      {"DISK.1/README", "out/DISK.1/README.txt"},
+      {"DISK.1/.NOTES", "out/DISK.1/.NOTES.txt"},
+      {"DISK.1/A.B.ZY", "out/DISK.1/A.B.txt"},
+      {"./DISK.1/../DISK.1/C.ZY", "out/DISK.1/C.txt"},
+  };
+  std::vector<std::string> args = {"to-text", "-d", "out"};
+  fs::create_directories(dir + "/DISK.1");
+  for (const Case& c : cases) {
+    WriteFile(dir + "/" + c.input, Damaged("sound.zy"));
+    args.push_back(c.input);
+  }
+  RunResult run = Tool(args, dir);
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadFile(dir + "/" + c.output), Tool({"to-text", c.input}, dir).Stdout) << c.input;
+}
+
 TEST(ToolManyFiles, OneBadFileNeverStopsTheOthers) {
   std::string dir = Box();
   fs::create_directories(dir + "/empty");
@@ -205,6 +227,26 @@ TEST(ToolManyFiles, ShowsItsProgressOnATerminal) {
   EXPECT_TRUE(
       seen.ends_with("\r\033[Kzylk3tool: check: 3 files: 2 ok, 1 with faults, 0 failed\r\n"))
       << seen;
+}
+
+// A drop box: folders the user may search and write in but not list, as another user
+// may make them; the outputs go in all the same.
+TEST(ToolManyFiles, OutputsGoIntoFoldersThatCannotBeListed) {
+  if (::getuid() != 0) GTEST_SKIP() << "another user's folders take the superuser to make";
+  std::string dir = Box();
+  fs::permissions(dir, fs::perms::all);
+  fs::create_directories(dir + "/out/DISK1");
+  fs::permissions(dir + "/out", fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(dir + "/out/DISK1",
+                  fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec);
+  RunResult run =
+      RunProgram({.Directory = dir,
+                  .Program = "/usr/bin/setpriv",
+                  .Args = {"--reuid=65534", "--regid=65534", "--clear-groups", ZYLK3TOOL_BINARY,
+                           "to-text", "-d", "out", "DISK1/LETTER.ZY"}});
+  EXPECT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(ReadFile(dir + "/out/DISK1/LETTER.txt"),
+            Tool({"to-text", "DISK1/LETTER.ZY"}, dir).Stdout);
 }
 
 TEST(ToolManyFiles, ADirectoryThatCannotBeListedNeverStopsTheOthers) {

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,19 +19,20 @@ struct Heard {
 };
 
 Heard RunAll(std::size_t count, unsigned workers,
-             const std::function<WorkResult(std::size_t)>& work) {
+             const std::function<WorkResult(std::size_t)>& work,
+             const std::function<std::string()>& settle = {}) {
   Heard heard;
-  RunInWorkers(
-      count, workers, work,
-      [&](std::size_t i, const WorkResult& result) {
-        heard.Order.push_back(i);
-        heard.Results.push_back(result);
-        heard.Pids.insert(result.Err);
-      },
-      [&](std::size_t finished) {
-        EXPECT_EQ(finished, heard.LastFinished + 1);
-        heard.LastFinished = finished;
-      });
+  RunInWorkers(count, workers,
+               {work, settle,
+                [&](std::size_t i, const WorkResult& result) {
+                  heard.Order.push_back(i);
+                  heard.Results.push_back(result);
+                  heard.Pids.insert(result.Err);
+                },
+                [&](std::size_t finished) {
+                  EXPECT_EQ(finished, heard.LastFinished + 1);
+                  heard.LastFinished = finished;
+                }});
   return heard;
 }
 
@@ -52,7 +54,7 @@ TEST(WorkerProcesses, HandsOnEveryResultInOrderFromSeveralProcesses) {
 }
 
 TEST(WorkerProcesses, AWorkerThatDiesTakesOnlyItsOwnPiece) {
-  // Two workers take runs of 12 pieces; the one at pieces 4 and 7 dies twice in a run,
+  // The worker at pieces 4 and 7 dies twice in its run,
   // and those after them in the run are done all the same.
   Heard heard = RunAll(200, 2, [](std::size_t i) {
     if (i == 4) ::kill(::getpid(), SIGKILL);
@@ -67,9 +69,41 @@ TEST(WorkerProcesses, AWorkerThatDiesTakesOnlyItsOwnPiece) {
     EXPECT_EQ(heard.Results[i].Out, "piece " + std::to_string(i));
   }
   EXPECT_EQ(heard.Results[4].Code, 1);
-  EXPECT_EQ(heard.Results[4].Err, "the worker doing it ended by signal 9\n");
+  EXPECT_EQ(heard.Results[4].Failure, "the worker doing it ended by signal 9");
   EXPECT_EQ(heard.Results[7].Code, 1);
-  EXPECT_EQ(heard.Results[7].Err, "the worker doing it ended by exit code 9\n");
+  EXPECT_EQ(heard.Results[7].Failure, "the worker doing it ended by exit code 9");
+}
+
+// Set in a worker by the piece whose outputs its next settling cannot make last.
+bool SettlingFails = false;
+
+TEST(WorkerProcesses, ASettlingThatFailsFailsOnlyThePiecesItWasFor) {
+  Heard heard = RunAll(
+      200, 2,
+      [](std::size_t i) {
+        ::usleep(1000);  // slow enough that both workers take a share
+        if (i == 150) SettlingFails = true;
+        std::string by = std::to_string(::getpid());
+        if (i == 152) return WorkResult{1, by, "its own fault\n"};
+        return WorkResult{0, by, ""};
+      },
+      [] { return std::exchange(SettlingFails, false) ? "disk gone" : ""; });
+  ASSERT_EQ(heard.Order.size(), 200u);
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < 200; ++i) {
+    EXPECT_EQ(heard.Order[i], i);
+    const WorkResult& result = heard.Results[i];
+    if (result.Failure.empty()) continue;
+    ++failed;
+    EXPECT_EQ(result.Failure, "disk gone");
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_EQ(result.Out, heard.Results[150].Out) << "done by the worker whose settling failed";
+  }
+  EXPECT_EQ(heard.Results[150].Failure, "disk gone");
+  EXPECT_LT(failed, 199u) << "the other worker's pieces settled";
+  EXPECT_EQ(heard.Results[152].Code, 1);
+  EXPECT_EQ(heard.Results[152].Err, "its own fault\n");
+  EXPECT_EQ(heard.Results[152].Failure, "") << "a piece that failed keeps its own failure";
 }
 
 }  // namespace

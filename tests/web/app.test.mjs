@@ -1,131 +1,13 @@
-// The page as an app: it starts without the network after one visit, takes a new build
-// only at a new start and only whole, installs; and it costs nothing while it waits.
+// The page as an app: it installs, shows its guide, ends plainly; and it costs nothing
+// while it waits. (Its offline copy: offline.test.mjs.)
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { appendFile, cp, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { readFile } from 'node:fs/promises';
 import { describe, test } from 'node:test';
 
-import { Can, ConsoleText, Count, FolderFile, Idle, NewPage, OpenPage, PixelsDiffering, Press, Reopened,
-  Shown, WebBuild } from './browser.mjs';
+import { Can, ConsoleText, FolderFile, NewPage, OpenPage, PixelsDiffering, Press, Shown } from './browser.mjs';
 import { RunNative, Scratch } from './native.mjs';
-import { StartPageServer } from './page_server.mjs';
-
-// A copy of the build, or of the build with one file changed and its service worker made
-// again as the build makes it: a second build.
-async function CopyOfBuild(changed) {
-  const dir = await Scratch('zylk3-build-');
-  await cp(WebBuild, dir, { recursive: true, filter: (path) => !/CMakeFiles|[/\\](src|tools|web)$/.test(path) });
-  if (changed) {
-    await appendFile(join(dir, 'page.css'), `/* ${changed} */\n`);
-    const script = new URL('../../web/service_worker.cmake', import.meta.url).pathname;
-    await new Promise((resolve, reject) => execFile('cmake', [`-DFOLDER=${dir}`, '-P', script],
-      (error) => (error ? reject(error) : resolve())));
-  }
-  return dir;
-}
-
-// A server of the test's own for `folder`, stopped when the test ends.
-async function OwnServer(t, folder) {
-  const server = await StartPageServer(folder);
-  t.after(() => server.close());
-  return server;
-}
-
-// Once the service worker has kept the build's files.
-const Kept = (page) => page.evaluate(async () => {
-  await navigator.serviceWorker.ready;
-  return caches.keys();
-});
-const Css = (page) => page.evaluate(() => fetch('page.css').then((r) => r.text()));
 
 describe('the page as an app', { concurrency: 4 }, () => {
-  test('after one visit the page starts and works without the network', async (t) => {
-    const keys = ['n', 'Enter', ...'Bez seti', 'F7', 'n', ...'off.zy', 'Enter', ' ', 'F4', 'y', 'F8', ...'off.zy', 'Enter', 'End'];
-    const native = await RunNative('n{Enter}Bez seti{F7}noff.zy{Enter} {F4}y{F8}off.zy{Enter}{End}');
-    const own = await OwnServer(t, WebBuild);
-    const page = await NewPage(t);
-    await page.goto(own.url);
-    await Idle(page);
-    assert.equal((await Kept(page)).length, 1);
-    // The server gone: nothing answers the page's requests.
-    await own.close();
-    await page.reload();
-    await Idle(page);
-    assert.match(await ConsoleText(page), /\[N\] \?$/);
-    await Press(page, ...keys);
-    assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.deepEqual(await FolderFile(page, 'off.zy'), await native.read('off.zy'));
-    await Press(page, 'F6');
-    assert.equal(await Count(page, '#print-list canvas'), 1);
-    assert.ok(await Shown(page, '#prints'));
-    assert.match(await page.evaluate(() => fetch('ZYLK3.html').then((r) => r.text())), /<pre>/);
-  });
-
-  test('a new build is taken at the next start, and a run goes on on its own build to its end', async (t) => {
-    const first = await CopyOfBuild(), second = await CopyOfBuild('the second build');
-    const own = await OwnServer(t, first);
-    const page = await NewPage(t);
-    await page.goto(own.url);
-    await Idle(page);
-    const [old] = await Kept(page);
-    await page.reload();
-    await Idle(page);
-    own.serve(second);
-    // The browser looks for a new build (as it does at each start): it is fetched and
-    // checked, and waits.
-    await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.getRegistration();
-      await registration.update();
-      const worker = registration.installing || registration.waiting;
-      if (worker.state !== 'installed') {
-        await new Promise((resolve) => { worker.onstatechange = () => worker.state === 'installed' && resolve(); });
-      }
-    });
-    // The run goes on, on its own build's files.
-    const native = await RunNative('n{Enter}staraq{F7}nold.zy{Enter} ');
-    await Press(page, 'n', 'Enter', ...'staraq', 'F7', 'n', ...'old.zy', 'Enter', ' ');
-    assert.equal(await PixelsDiffering(page, native.screen), 0);
-    assert.doesNotMatch(await Css(page), /the second build/);
-    const both = await page.evaluate(() => caches.keys());
-    assert.ok(both.length === 2 && both.includes(old), both.join());
-    // A reload is the same run of the page for the browser: still the old build.
-    await page.reload();
-    await Idle(page);
-    assert.doesNotMatch(await Css(page), /the second build/);
-    // Once its page is closed, the next start is the new build's, its cache alone; the
-    // folder is as it was.
-    const next = await Reopened(t, page);
-    await next.goto(own.url);
-    await Idle(next);
-    assert.match(await Css(next), /the second build/);
-    const names = await next.evaluate(() => caches.keys());
-    assert.equal(names.length, 1);
-    assert.notEqual(names[0], old);
-    assert.deepEqual(await FolderFile(next, 'old.zy'), await native.read('old.zy'));
-  });
-
-  test('a build whose files a host has only partly replaced is not kept', async (t) => {
-    const mixed = await CopyOfBuild('a new build');
-    // The old page.css beside the new build's service worker.
-    await cp(join(WebBuild, 'page.css'), join(mixed, 'page.css'));
-    const own = await OwnServer(t, mixed);
-    const page = await NewPage(t);
-    await page.goto(own.url);
-    await Idle(page);
-    const state = await page.evaluate(async () => {
-      const registration = await navigator.serviceWorker.register('service_worker.js');
-      // The page's own registration may have met the mixed build already and left no
-      // worker to wait for.
-      const worker = registration.installing || registration.waiting || registration.active;
-      while (worker && worker.state !== 'redundant' && worker.state !== 'activated') {
-        await new Promise((resolve) => { worker.onstatechange = resolve; });
-      }
-      return [Boolean(registration.active), Boolean(registration.waiting), await caches.keys()];
-    });
-    assert.deepEqual(state, [false, false, []]);
-  });
-
   test('the page installs: its manifest, its icons, no installability error', async (t) => {
     const page = await OpenPage(t);
     const manifest = await page.evaluate(async () => {

@@ -135,13 +135,16 @@ export function PixelsDiffering(page, png) {
   }, png.toString('base64'));
 }
 
-// A file dropped on the page's panel.
-export function Drop(page, name, bytes) {
-  return page.evaluate(([n, b]) => {
+// Files (`{ name, bytes }`) dropped together on the page's panel: done once the panel
+// has said what it made of them (if nothing, it says nothing).
+export async function Drop(page, files) {
+  await page.evaluate((list) => {
     const data = new DataTransfer();
-    data.items.add(new File([new Uint8Array(b)], n));
+    for (const [n, b] of list) data.items.add(new File([new Uint8Array(b)], n));
+    document.getElementById('file-message').textContent = '\u2026';
     document.getElementById('side').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true }));
-  }, [name, Array.from(bytes)]);
+  }, files.map(({ name, bytes }) => [name, Array.from(bytes)]));
+  await page.waitFor(() => document.getElementById('file-message').textContent !== '\u2026', null, 10000);
 }
 
 // The panel's button of a file of the folder, by its name: what it does.

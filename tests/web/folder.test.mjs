@@ -1,12 +1,14 @@
 // The program's folder in the browser's storage and its panel: files dropped, added,
 // replaced, deleted and downloaded; F7 and F8 on them; a reload and a second page; the
-// storage refusing.
+// storage refusing, or the folder deleted by another page.
 import assert from 'node:assert/strict';
+import { writeFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { describe, test } from 'node:test';
 
-import { AddFiles, AnotherPage, Can, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
-  PixelsDiffering, Press, Shown } from './browser.mjs';
-import { RunNative } from './native.mjs';
+import { AddFiles, AnotherPage, Can, Count, DeleteFile, Drop, FileButton, FileNames, FolderFile, Idle, OpenPage, PageAddress,
+  PixelsDiffering, Press, Shown, TextOf } from './browser.mjs';
+import { RunNative, RunTool, Scratch } from './native.mjs';
 
 describe('the folder', { concurrency: 4 }, () => {
   test('a document dropped on the page is retrieved with F8, and F7 saves the bytes a native save does', async (t) => {
@@ -14,7 +16,7 @@ describe('the folder', { concurrency: 4 }, () => {
     const letter = await made.read('letter.zy');
     const native = await RunNative('n{Enter}{F8}LETTER.ZY{Enter}{Down}!{F7}nagain.zy{Enter} ', { files: { 'letter.zy': letter } });
     const page = await OpenPage(t, { keys: 'n{Enter}' });
-    await Drop(page, 'letter.zy', letter);
+    await Drop(page, [{ name: 'letter.zy', bytes: letter }]);
     await page.waitFor(() => document.getElementById('file-list').textContent.includes('letter.zy'), null, 10000);
     await Press(page, 'F8', ...'LETTER.ZY', 'Enter', 'ArrowDown', '!', 'F7', 'n', ...'again.zy', 'Enter', ' ');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
@@ -98,6 +100,9 @@ describe('the folder', { concurrency: 4 }, () => {
     await second.goto(PageAddress());
     await second.waitFor(() => !document.getElementById('waiting').hidden, null, 10000);
     assert.equal(await second.evaluate(() => zylk.idle()), false);
+    // A file dropped there meanwhile is not taken, and the panel says why.
+    await Drop(second, [{ name: 'early.zy', bytes: Buffer.from('ZYLK3\r\n') }]);
+    assert.match(await TextOf(second, '#file-message'), /^Not added: the folder is in use by the program in another tab/);
     await first.close();
     await Idle(second);
     assert.ok(!(await Shown(second, '#waiting')));
@@ -148,7 +153,7 @@ describe('the folder', { concurrency: 4 }, () => {
     await Press(page, 'F7', 'n', ...'full', 'Enter');
     assert.equal(await PixelsDiffering(page, native.screen), 0);
     await Press(page, ' ');
-    await Drop(page, 'dropped.zy', Buffer.from('ZYLK3\r\n!\r\n'));
+    await Drop(page, [{ name: 'dropped.zy', bytes: Buffer.from('ZYLK3\r\n!\r\n') }]);
     await page.waitFor(() => !document.getElementById('file-note').hidden, null, 10000);
     assert.deepEqual(await FileNames(page), []);
     // With room again the same save is made.
@@ -157,5 +162,137 @@ describe('the folder', { concurrency: 4 }, () => {
     await page.reload();
     await Idle(page);
     assert.deepEqual(await FileNames(page), ['full']);
+  });
+
+  test('a folder that another page deletes is gone: no save is "Saved" after, and a reload starts it empty', async (t) => {
+    const native = await RunNative('n{Enter}kept{F7}ntwo.zy{Enter}', { links: { 'two.zy': '/dev/full' } });
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    await Press(page, ...'kept', 'F7', 'n', ...'one.zy', 'Enter', ' ');
+    // The guide's page deletes the folder's database, which waits for the editor's page
+    // to let go of it.
+    const guide = await AnotherPage(t, page);
+    await guide.goto(PageAddress() + 'ZYLK3.html');
+    await guide.evaluate(() => {
+      window.deleted = new Promise((resolve, reject) => {
+        const request = indexedDB.deleteDatabase('/files');
+        request.onsuccess = resolve;
+        request.onerror = () => reject(request.error);
+      });
+    });
+    await page.waitFor(() => !document.getElementById('folder-gone').hidden, null, 10000);
+    await guide.evaluate(() => deleted);
+    await Press(page, 'F7', 'n', ...'two.zy', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+    await Press(page, ' ');
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await FileNames(page), []);
+    assert.ok(!(await Shown(page, '#folder-gone')));
+  });
+
+  test('files added together are checked against each other and the folder, a name in either case being one', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    await Press(page, ...'kept', 'F7', 'n', ...'KEPT.ZY', 'Enter', ' ');
+    const text = Buffer.from('\u0434\u0430\n'), doc = (line) => Buffer.from(`ZYLK3\r\n${line}\r\n`);
+    const dir = await Scratch();
+    await writeFile(join(dir, 't.txt'), text);
+    const fromText = (await RunTool(dir, 'from-text', 't.txt', '-o', '-')).stdout;
+    // Each drop, the answer to its one question (if any), and then what the folder holds
+    // and what the panel says. The user's answers are given in the page (the WebKit
+    // driver can lose itself in a dialog that opens while it runs a script).
+    const drops = [
+      { files: [['pair.txt', text], ['pair.zy', doc('b')]], yes: false, holds: { 'pair.zy': fromText },
+        says: 'pair.txt is added as the document pair.zy.' },
+      { files: [['duo.txt', text], ['duo.zy', doc('c')]], yes: true, holds: { 'duo.zy': doc('c') },
+        says: 'duo.txt is replaced by duo.zy.' },
+      { files: [['dup.zy', doc('a')], ['dup.zy', doc('b')]], yes: true, holds: { 'dup.zy': doc('b') },
+        says: 'dup.zy is replaced by the other file of that name.' },
+      { files: [['dir/slash.zy', doc('s')], ['back\\slash.zy', doc('t')]], yes: false, holds: { 'slash.zy': doc('s') },
+        says: 'dir/slash.zy is added as slash.zy.' },
+      { files: [['kept.zy', doc('k')]], yes: true, holds: { 'KEPT.ZY': doc('k') }, says: 'kept.zy is added as KEPT.ZY.' },
+      { files: [['.', doc('x')], ['..', doc('x')], ['.hidden.zy', doc('x')], ['', doc('x')]], holds: {},
+        says: 'Not added (the folder takes no hidden file, and none without a name): ".", "..", ".hidden.zy", "".' },
+    ];
+    for (const { files, yes, holds, says } of drops) {
+      await page.evaluate((answer) => {
+        window.asked = 0;
+        window.confirm = () => ++asked && answer;
+      }, yes === true);
+      await Drop(page, files.map(([name, bytes]) => ({ name, bytes })));
+      assert.equal(await page.evaluate(() => asked), yes === undefined ? 0 : 1, files[0][0]);
+      assert.equal(await TextOf(page, '#file-message'), says);
+      for (const [name, bytes] of Object.entries(holds)) assert.deepEqual(await FolderFile(page, name), bytes, name);
+    }
+    assert.deepEqual(await FileNames(page), ['KEPT.ZY', 'duo.zy', 'dup.zy', 'pair.zy', 'slash.zy']);
+    // F8 of the name added opens what was added under it.
+    const native = await RunNative('n{Enter}{F8}kept.zy{Enter}', { files: { 'KEPT.ZY': doc('k') } });
+    await Press(page, 'F8', ...'kept.zy', 'Enter');
+    assert.equal(await PixelsDiffering(page, native.screen), 0);
+  });
+
+  test('a save cut short by a reload leaves the old document or the new, and nothing behind at the next start', async (t) => {
+    const native = await RunNative('n{Enter}a{F7}nold.zy{Enter} {F4}y{F7}nnew.zy{Enter} ');
+    const saved = [await native.read('old.zy'), await native.read('new.zy')];
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    const Folder = () => page.evaluate(() => FS.readdir('/files').filter((name) => name !== '.' && name !== '..').sort());
+    // The page left as soon as the save's new file is stored, before it is renamed into
+    // place and the folder stored again. (The document is empty by then, so that nothing
+    // asks before the page is left.)
+    await Press(page, 'a', 'F7', 'n', ...'r.zy', 'Enter', ' ', 'F4', 'y');
+    await page.evaluate(() => {
+      window.cutShort = true;
+      const store = IDBFS.syncfs;
+      IDBFS.syncfs = (mount, populate) => store(mount, populate, () => location.reload());
+    });
+    await Press(page, 'F7', 'n', ...'r.zy');
+    await page.press('Enter');
+    await page.waitFor(() => !window.cutShort && window.zylk && zylk.idle(), null, 10000);
+    assert.deepEqual(await Folder(), ['r.zy']);
+    const kept = Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/files/r.zy'))));
+    assert.ok(saved.some((bytes) => bytes.equals(kept)));
+    // Only the program's own unfinished saves go: a hidden name of another shape stays.
+    const others = ['.zylk3-abcdefg', '.zylk3-abc', '.zylk3-', 'zylk3-abcdef', '.other'];
+    await page.evaluate((names) => new Promise((resolve, reject) => {
+      for (const name of [...names, '.zylk3-Ab3dEf']) FS.writeFile('/files/' + name, 'x');
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }), others);
+    await page.reload();
+    await Idle(page);
+    assert.deepEqual(await Folder(), [...others, 'r.zy'].sort());
+  });
+
+  test('the folder is not looked through at each key, even of 11,000 files, and a save still shows at once', async (t) => {
+    const page = await OpenPage(t, { keys: 'n{Enter}' });
+    // How often the panel lists the folder, from now on.
+    const Counted = () => page.evaluate(() => {
+      const readdir = FS.readdir;
+      window.walks = 0;
+      FS.readdir = (path) => {
+        if (path === '/files') walks++;
+        return readdir(path);
+      };
+    });
+    const Walks = () => page.evaluate(() => walks);
+    const Keys = async () => {
+      for (let n = 0; n < 10; n++) await Press(page, 'x', 'Backspace');
+    };
+    await Counted();
+    await Keys();
+    assert.equal(await Walks(), 0);
+    await Press(page, 'F7', 'n', ...'saved.zy', 'Enter');
+    assert.equal(await Count(page, FileButton('Download', 'saved.zy')), 1);
+    // 11,000 files of 1 KB, made in one go through the page's own files and stored, then
+    // read in at a new start.
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const bytes = new Uint8Array(1024).fill(65);
+      for (let n = 0; n < 11000; n++) FS.writeFile(`/files/f${String(n).padStart(5, '0')}.zy`, bytes);
+      FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await page.reload();
+    await Idle(page);
+    assert.equal(await Count(page, '#file-list li'), 11001);
+    await Counted();
+    await Keys();
+    assert.equal(await Walks(), 0);
   });
 });

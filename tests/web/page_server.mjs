@@ -12,12 +12,18 @@ const Types = {
   '.png': 'image/png',
 };
 
-// `serve` puts another folder at the same address (a new build of the page).
+// `serve` puts another folder at the same address (a new build of the page), `refuse`
+// answers 404 for some of its files, and `offline` leaves every request unanswered, as
+// without the network.
 export async function StartPageServer(folder) {
+  let refused = new Set(), offline = false;
   const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://page').pathname));
-    const file = join(folder, path === '/' ? 'index.html' : path);
+    if (offline) return request.socket.destroy();
+    // Any run of slashes is one, as static hosts take it.
+    const path = normalize(decodeURIComponent(new URL(`http://page${request.url}`).pathname));
+    const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
     try {
+      if (refused.has(path.slice(1))) throw new Error('refused');
       const bytes = await readFile(file);
       response.writeHead(200, { 'content-type': Types[extname(file)] || 'application/octet-stream' });
       response.end(bytes);
@@ -36,5 +42,10 @@ export async function StartPageServer(folder) {
       server.closeAllConnections();
     }),
     serve: (other) => { folder = other; },
+    refuse: (names) => { refused = new Set(names); },
+    offline: (on) => {
+      offline = on;
+      if (on) server.closeAllConnections();
+    },
   };
 }

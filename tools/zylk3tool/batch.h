@@ -4,12 +4,13 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/dos/host_input.h"
 #include "tools/zylk3tool/command_line.h"
 
 // One file's work: its input, and where its output goes.
@@ -21,11 +22,15 @@ struct FileJob {
   // A batch's -d DIR, inside which its outputs stay, and every main output of the
   // batch with the input it is for.
   std::string Directory = {};
-  const std::map<std::string, std::string>* Taken = nullptr;
+  const std::unordered_map<std::string, std::string>* Taken = nullptr;
+  // A file found by a walk of its folder is known to be a regular file.
+  InputSeen Seen = InputSeen::ByName;
   // Fails when the output is another input's, or is there already without --force:
   // a job that writes several outputs claims them all before writing any.
   void Claim(const std::string& path) const;
-  // Writes one output of the job (Output, or a name made from it).
+  // Writes one output of the job (Output, or a name made from it); in a batch into its
+  // folder held open, which is flushed once for all the files the worker wrote there
+  // before their results are final.
   void Write(const std::string& path, std::span<const std::uint8_t> bytes) const;
 };
 
@@ -39,6 +44,7 @@ struct BatchInput {
   std::string Path;
   std::string Unwalked;  // why the directory could not be listed
   bool Found = false;    // by walking a directory
+  InputSeen Seen() const { return Found ? InputSeen::ListedRegular : InputSeen::ByName; }
 };
 
 // The inputs with every directory replaced by the files under it (with -r), each

@@ -10,8 +10,8 @@ int RunCheck(std::span<const std::string> words) {
   int code =
       RunBatch("check", line, "", {"ok", "with faults"}, [](const FileJob& job, std::string& out) {
         SalvageReader reader([](std::string_view) {});
-        ReadInputPieces(job.Input,
-                        [&](std::span<const std::uint8_t> piece) { reader.Feed(piece); });
+        ReadInputPieces(
+            job.Input, [&](std::span<const std::uint8_t> piece) { reader.Feed(piece); }, job.Seen);
         reader.Finish();
         if (reader.Notes().empty()) {
           std::size_t n = reader.Lines();

@@ -23,8 +23,8 @@ std::vector<LineString> DocumentOfBytes(const std::string& path,
   return reader.Lines();
 }
 
-std::vector<LineString> ReadDocumentInput(const std::string& path) {
-  return DocumentOfBytes(path, ReadInputFile(path));
+std::vector<LineString> ReadDocumentInput(const std::string& path, InputSeen seen) {
+  return DocumentOfBytes(path, ReadInputFile(path, seen));
 }
 
 void UseDocument(const std::vector<LineString>& lines) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/host_input.h"
 #include "state/program_state.h"
 
 // Whether the bytes begin as a document does, with the line ZYLK3 (however it ends):
@@ -14,7 +15,8 @@
 bool StartsAsDocument(std::span<const std::uint8_t> bytes);
 
 // The document lines of the file (none for a file of the magic line alone).
-std::vector<LineString> ReadDocumentInput(const std::string& path);
+std::vector<LineString> ReadDocumentInput(const std::string& path,
+                                          InputSeen seen = InputSeen::ByName);
 // The same of its bytes, read already.
 std::vector<LineString> DocumentOfBytes(const std::string& path,
                                         std::span<const std::uint8_t> bytes);

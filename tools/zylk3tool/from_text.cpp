@@ -12,7 +12,7 @@
 namespace {
 
 int FromText(const FileJob& job, bool wrap, bool split) {
-  std::vector<std::uint8_t> bytes = ReadInputFile(job.Input);
+  std::vector<std::uint8_t> bytes = ReadInputFile(job.Input, job.Seen);
   // The parts are kept until the whole text has been read, so a fault in a late line
   // leaves no early parts behind.
   std::vector<std::vector<std::uint8_t>> parts;

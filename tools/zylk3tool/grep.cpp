@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "charset/layout_tables.h"
+#include "document_text/printer_text.h"
 #include "platform/dos/host_input.h"
 #include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
-#include "document_text/printer_text.h"
 #include "tools/zylk3tool/salvage.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
@@ -92,7 +92,7 @@ struct Report {
 // stream. A damaged document is read as check reads it, with a note.
 std::optional<std::vector<std::string>> TextLines(const BatchInput& input, const std::string& name,
                                                   std::string& notes) {
-  std::vector<std::uint8_t> bytes = ReadInputFile(input.Path);
+  std::vector<std::uint8_t> bytes = ReadInputFile(input.Path, input.Seen());
   if (StartsAsDocument(bytes)) {
     std::vector<std::string> lines;
     SalvageReader reader(
@@ -165,19 +165,22 @@ int RunGrep(std::span<const std::string> words) {
   auto workers =
       static_cast<unsigned>(NumberOption(line, "-j", static_cast<int>(ProcessorCount()), 1, 1024));
   bool matched = false, trouble = false;
-  RunInWorkers(
-      inputs.size(), workers, [&](std::size_t i) { return Search(inputs[i], pattern, report); },
-      [&](std::size_t i, const WorkResult& result) {
-        std::fputs(result.Out.c_str(), stdout);
-        std::string err = result.Err;
-        if (result.Lost) err = "zylk3tool: grep: " + Shown(inputs[i].Path) + ": " + err;
-        if (!err.empty()) {
-          std::fflush(stdout);
-          std::fputs(err.c_str(), stderr);
-        }
-        matched = matched || result.Code == Matched;
-        trouble = trouble || result.Code == Trouble || result.Lost;
-      },
-      [](std::size_t) {});
+  RunInWorkers(inputs.size(), workers,
+               {[&](std::size_t i) { return Search(inputs[i], pattern, report); },
+                {},
+                [&](std::size_t i, const WorkResult& result) {
+                  std::fputs(result.Out.c_str(), stdout);
+                  std::string err = result.Err;
+                  if (!result.Failure.empty())
+                    err +=
+                        "zylk3tool: grep: " + Shown(inputs[i].Path) + ": " + result.Failure + "\n";
+                  if (!err.empty()) {
+                    std::fflush(stdout);
+                    std::fputs(err.c_str(), stderr);
+                  }
+                  matched = matched || result.Code == Matched;
+                  trouble = trouble || result.Code == Trouble || !result.Failure.empty();
+                },
+                [](std::size_t) {}});
   return trouble ? Trouble : matched ? Matched : NoneMatched;
 }

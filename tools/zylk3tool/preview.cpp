@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charset/layout_tables.h"
+#include "document_text/print_pdf.h"
 #include "platform/ascii.h"
 #include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
@@ -13,7 +14,6 @@
 #include "tools/zylk3tool/document_input.h"
 #include "tools/zylk3tool/page_drawing.h"
 #include "tools/zylk3tool/paper_size.h"
-#include "document_text/print_pdf.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
 

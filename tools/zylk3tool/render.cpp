@@ -48,7 +48,7 @@ int RunRender(std::span<const std::string> words) {
 
   auto one = [&](const FileJob& job, std::string&) {
     RefuseInputAsOutput(job.Input, job.Output);
-    std::vector<LineString> read = ReadDocumentInput(job.Input);
+    std::vector<LineString> read = ReadDocumentInput(job.Input, job.Seen);
     if (!ready) {
       LoadToolFont();
       // The glyph images are made on a VGA screen of 16 lines, as at start-up; each

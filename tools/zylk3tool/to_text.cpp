@@ -2,11 +2,11 @@
 // of printer streams, as UTF-8 text.
 #include "charset/glyph_characters.h"
 #include "charset/layout_tables.h"
+#include "document_text/printer_text.h"
 #include "tools/zylk3tool/batch.h"
 #include "tools/zylk3tool/command_line.h"
 #include "tools/zylk3tool/commands.h"
 #include "tools/zylk3tool/document_input.h"
-#include "document_text/printer_text.h"
 #include "tools/zylk3tool/salvage.h"
 #include "tools/zylk3tool/tool_files.h"
 #include "tools/zylk3tool/tool_font.h"
@@ -48,7 +48,7 @@ int RunToText(std::span<const std::string> words) {
   if (line.Has("--escape") && !salvage) Fail(BadUsage, "--escape goes with --salvage");
   BuildLayoutTables();
   auto one = [&](const FileJob& job, std::string&) {
-    std::vector<std::uint8_t> bytes = ReadInputFile(job.Input);
+    std::vector<std::uint8_t> bytes = ReadInputFile(job.Input, job.Seen);
     if (std::optional<std::string> text = StreamText(job, bytes)) {
       job.Write(job.Output, KeysOf(*text));
       return 0;

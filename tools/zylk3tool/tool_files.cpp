@@ -37,8 +37,9 @@ void Note(const std::string& text) {
 }
 
 void ReadInputPieces(const std::string& path,
-                     const std::function<void(std::span<const std::uint8_t>)>& take) {
-  InputResult read = ReadHostInput(path, MaxInputBytes, take);
+                     const std::function<void(std::span<const std::uint8_t>)>& take,
+                     InputSeen seen) {
+  InputResult read = ReadHostInput(path, MaxInputBytes, take, seen);
   std::string name = path == "-" ? "standard input" : Shown(path);
   switch (read.Fault) {
     case InputFault::None:
@@ -58,11 +59,14 @@ void ReadInputPieces(const std::string& path,
   }
 }
 
-std::vector<std::uint8_t> ReadInputFile(const std::string& path) {
+std::vector<std::uint8_t> ReadInputFile(const std::string& path, InputSeen seen) {
   std::vector<std::uint8_t> bytes;
-  ReadInputPieces(path, [&](std::span<const std::uint8_t> piece) {
-    bytes.insert(bytes.end(), piece.begin(), piece.end());
-  });
+  ReadInputPieces(
+      path,
+      [&](std::span<const std::uint8_t> piece) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+      },
+      seen);
   return bytes;
 }
 
@@ -128,6 +132,15 @@ void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
                        ", not to a file; name what it leads to itself");
   errno = 0;
   Written(path, SaveHostFileOverLink(path, bytes));
+}
+
+bool WriteOutputInFolder(int dir, const std::string& name, const std::string& path,
+                         const struct stat* there, std::span<const std::uint8_t> bytes) {
+  errno = 0;
+  SaveResult result = SaveFileInFolder(dir, name, path, there, bytes);
+  if (!there && result == SaveResult::WriteFailed && errno == EEXIST) return false;
+  Written(path, result);
+  return true;
 }
 
 void WriteOutputInPlace(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/host_input.h"
+
 constexpr int BadInput = 1;
 constexpr int BadUsage = 2;
 // A file that to-text --salvage had to mend.
@@ -38,9 +40,11 @@ constexpr std::size_t MaxInputBytes = 64 * 1024 * 1024;
 // The bytes of a host file, named exactly as given ("-": standard input), handed on as
 // they are read; only a regular file or a pipe of at most MaxInputBytes is read.
 void ReadInputPieces(const std::string& path,
-                     const std::function<void(std::span<const std::uint8_t>)>& take);
+                     const std::function<void(std::span<const std::uint8_t>)>& take,
+                     InputSeen seen = InputSeen::ByName);
 // The same, all at once.
-std::vector<std::uint8_t> ReadInputFile(const std::string& path);
+std::vector<std::uint8_t> ReadInputFile(const std::string& path,
+                                        InputSeen seen = InputSeen::ByName);
 // Bad usage when the output names the very file of the input (a link or another name
 // of it too): writing would destroy what is being read.
 void RefuseInputAsOutput(const std::string& input, const std::string& output);
@@ -53,6 +57,11 @@ std::string NumberedName(const std::string& path, std::size_t n);
 // directory another user's link could lead to any file. A link to a directory, a
 // device or a pipe is refused.
 void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same for the file `name` in the folder held open as `dir`, where lstat found
+// `there`; `path` names it in the messages. Without `there`, false when something has
+// the name: it is left as it is.
+bool WriteOutputInFolder(int dir, const std::string& name, const std::string& path,
+                         const struct stat* there, std::span<const std::uint8_t> bytes);
 // The bytes into the file itself, for a caller that holds it open and reads it back (a
 // file manager's thumbnail); a link there is refused, since renaming over it would
 // leave the caller's file empty. To standard output as WriteOutput.

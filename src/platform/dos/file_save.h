@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 enum class SaveResult {
   Saved,
   CannotCreate,  // no such directory, a bad name, a file the user may not write
@@ -28,6 +30,17 @@ SaveResult SaveHostFileSafely(std::string path, std::span<const std::uint8_t> by
 // The same, but a symbolic link at the path is itself replaced by the new file, never
 // followed (the companion tool's outputs).
 SaveResult SaveHostFileOverLink(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same for many outputs into folders held open (the companion tool's outputs under
+// -d, each folder opened once): `name` in the folder `dir`, where `there` is what lstat
+// found, and `path` names the same file, for the attributes of one that is there. A
+// link at the name is replaced, never followed. Without `there` the file is new: a name
+// that anything has, a link too, is left as it is (WriteFailed, errno EEXIST). The
+// folder is not flushed: FlushFolder makes every new name in it last, once, after its
+// last file.
+SaveResult SaveFileInFolder(int dir, const std::string& name, const std::string& path,
+                            const struct stat* there, std::span<const std::uint8_t> bytes);
+// Whether the names made in the folder are on disk (in the browser, in its storage).
+bool FlushFolder(int dir);
 // Removes the new file that a save is writing, if one is: for a run told to end before
 // the save is done. Safe in a signal handler.
 void RemoveUnfinishedSave();

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -37,12 +37,13 @@ InputResult Refusal(const struct stat& st, bool standardInput, bool terminal, st
 }  // namespace
 
 InputResult ReadHostInput(const std::string& path, std::size_t limit,
-                          const std::function<void(std::span<const std::uint8_t>)>& take) {
+                          const std::function<void(std::span<const std::uint8_t>)>& take,
+                          InputSeen seen) {
   bool standardInput = path == "-";
   struct stat st {};
   // Looked at before it is opened, so no device is ever opened; and opened without
   // waiting, should a FIFO take the file's place in between.
-  if (!standardInput) {
+  if (!standardInput && seen == InputSeen::ByName) {
     if (::stat(path.c_str(), &st) != 0) return Failed(InputFault::CannotOpen, errno);
     if (InputResult refused = Refusal(st, false, false, limit); refused.Fault != InputFault::None)
       return refused;
@@ -62,17 +63,18 @@ InputResult ReadHostInput(const std::string& path, std::size_t limit,
       refused.Fault != InputFault::None)
     return refused;
 
-  std::vector<std::uint8_t> piece(PieceSize);
+  // Not cleared first: only what is read is handed on.
+  std::unique_ptr<std::uint8_t[]> piece(new std::uint8_t[PieceSize]);
   std::size_t total = 0;
   for (;;) {
-    ssize_t n = ::read(fd, piece.data(), piece.size());
+    ssize_t n = ::read(fd, piece.get(), PieceSize);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Failed(InputFault::ReadFailed, errno);
     if (n == 0) return {};
     total += static_cast<std::size_t>(n);
     // A regular file that grows while it is read is held to the bound as a pipe is.
     if (total > limit) return Failed(InputFault::TooLarge);
-    take(std::span(piece).first(static_cast<std::size_t>(n)));
+    take(std::span(piece.get(), static_cast<std::size_t>(n)));
   }
 }
 

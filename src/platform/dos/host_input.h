@@ -23,12 +23,18 @@ struct InputResult {
   std::string Reason;  // the system's words for CannotOpen and ReadFailed; what NotRegular met
 };
 
+// How the caller came to the file: by its name alone, or listed as a regular file by
+// its directory (a walk of a folder), so that it is no device and is opened at once.
+enum class InputSeen { ByName, ListedRegular };
+
 // Hands the bytes of the file at `path` ("-": standard input) to `take`, in pieces as
 // they are read. A named file is read only when it is a regular file, standard input
 // also when it is a pipe or a terminal; no more than `limit` bytes are read: a larger
-// regular file is refused before its first byte, a pipe when it passes the bound.
+// regular file is refused before its first byte, a pipe when it passes the bound. A
+// file named is looked at before it is opened, so that no device is ever opened.
 InputResult ReadHostInput(const std::string& path, std::size_t limit,
-                          const std::function<void(std::span<const std::uint8_t>)>& take);
+                          const std::function<void(std::span<const std::uint8_t>)>& take,
+                          InputSeen seen = InputSeen::ByName);
 
 // Whether standard input is a terminal, where a user would type, rather than a file or a
 // pipe that brings an input.

@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/signal_wake.h"
 #include "platform/video/framebuffer.h"
+#include "platform/video/session_bus.h"
 #include "platform/video/video.h"
 #include "platform/video/wayland_display.h"
 #include "platform/video/window_canvas.h"
@@ -49,7 +50,6 @@ class WindowVideo : public VideoBackend {
     }
     canvas_.reset();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // Each changed rectangle is worked out and sent on its own, all in one update.
@@ -228,7 +228,9 @@ SDL_Window* OpenScaledWindow() {
   return window;
 }
 
-bool InitVideoSubsystem() {
+// SDL's video, started once for the whole run: the look for a display and the window
+// share it.
+bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // On X the window's own pixels, changed a rectangle at a time: a 3D renderer behind
   // them would draw the whole window again for every changed cell.
@@ -242,6 +244,14 @@ bool InitVideoSubsystem() {
   return false;
 }
 
+bool VideoStarted() {
+  static const bool started = [] {
+    NoBusStarted guard;
+    return StartVideo();
+  }();
+  return started;
+}
+
 }  // namespace
 
 bool PumpWindowEvents(int timeoutMs, WindowInput input) {
@@ -251,13 +261,11 @@ bool PumpWindowEvents(int timeoutMs, WindowInput input) {
 }
 
 bool DisplayAvailable() {
-  if (!InitVideoSubsystem()) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return VideoStarted();
 }
 
 std::unique_ptr<VideoBackend> OpenWindowVideo() {
-  if (!InitVideoSubsystem()) {
+  if (!VideoStarted()) {
     CannotShow("there is no display");
     return nullptr;
   }
@@ -268,7 +276,6 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
   SDL_Window* window = ownPixels ? OpenXWindow() : OpenScaledWindow();
   if (!window) {
     CannotShow("SDL opens none");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::unique_ptr<WindowCanvas> canvas =
@@ -276,7 +283,6 @@ std::unique_ptr<VideoBackend> OpenWindowVideo() {
   if (!canvas) {
     CannotShow(ownPixels ? "SDL gives it no pixels" : "SDL has no renderer for it");
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   WatchDisplay(window);

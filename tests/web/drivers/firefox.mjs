@@ -17,11 +17,13 @@ const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let titles = 0;
 
 // Firefox headless, or in a window on a display of its own. A download opens no panel
-// (which would take the keyboard from the page).
+// (which would take the keyboard from the page). The window's title is written in the
+// locale's encoding, and without a UTF-8 one (a fresh system sets none) GTK leaves the
+// title that xdotool finds the window by as it was.
 async function Start(display) {
   const firefox = await puppeteer.launch({
     browser: 'firefox', executablePath: Executable, headless: !display,
-    env: display ? { ...process.env, DISPLAY: display.name } : process.env,
+    env: display ? { ...process.env, DISPLAY: display.name, LC_CTYPE: 'C.UTF-8' } : process.env,
     extraPrefsFirefox: { 'browser.download.alwaysOpenPanel': false },
   });
   let front = null, turn = Promise.resolve();

@@ -21,8 +21,10 @@ export async function StartXDisplay(layout = 'us') {
     server.on('exit', () => reject(new Error(`Xvfb ended: ${errors}`)));
   });
   const name = `:${number}`;
+  // xdotool reads window titles and its text in the locale's encoding, and a fresh system
+  // has no locale set.
   const run = (program, args) => new Promise((resolve, reject) => execFile(program, args,
-    { env: { ...process.env, DISPLAY: name }, timeout: 10000 },
+    { env: { ...process.env, DISPLAY: name, LC_ALL: 'C.UTF-8' }, timeout: 10000 },
     (error, stdout) => (error ? reject(new Error(`${program} ${args.join(' ')}: ${error.message}`)) : resolve(stdout))));
   await run('setxkbmap', ['-layout', layout]);
   return {
