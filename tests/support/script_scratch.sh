@@ -1,7 +1,8 @@
 # What the test scripts share, sourced with `test_name` set: `fail`, a check of the
 # programs a script drives (`needs "HINT" PROGRAM...`), a scratch directory whose
 # processes (their ids added to `pids`) are stopped and which is removed at the end,
-# an X server of the script's own (`start_xvfb`) and a Wayland compositor (`start_sway`).
+# the waits for the desktop's clipboard (`clipboard_is`), an X server of the script's own
+# (`start_xvfb`) and a Wayland compositor (`start_sway`).
 fail() {
   echo "$test_name: $*" >&2
   exit 1
@@ -12,6 +13,20 @@ needs() { # HINT PROGRAM...
   for program in "$@"; do
     command -v "$program" >/dev/null || fail "$program is missing ($hint)"
   done
+}
+
+# Whether the desktop's clipboard comes to hold exactly the bytes of FILE within TENTHS
+# of a second, read by the script's own `clipboard_text` (xclip's, wl-paste's).
+clipboard_holds() { # FILE TENTHS
+  for _ in $(seq "$2"); do
+    clipboard_text >"$scratch/clipboard" && cmp -s "$scratch/clipboard" "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+clipboard_is() { # FILE WHAT
+  clipboard_holds "$1" 100 ||
+    fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
 }
 
 scratch=$(mktemp -d)

@@ -45,19 +45,7 @@ done
 # Keys as wtype takes them: text, -k KEY, -M shift -k F12 -m shift.
 keys() { timeout 10 "${user[@]}" wtype "${keymap[@]}" -d 10 "$@" || fail "wtype $* failed"; }
 
-clip() { timeout 10 "${user[@]}" wl-paste -n 2>/dev/null; }
-# Whether the clipboard comes to hold exactly the bytes of FILE within TENTHS of a second.
-clipboard_holds() { # FILE TENTHS
-  for _ in $(seq "$2"); do
-    clip >"$scratch/clipboard" && cmp -s "$scratch/clipboard" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-clipboard_is() { # FILE WHAT
-  clipboard_holds "$1" 100 ||
-    fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
-}
+clipboard_text() { timeout 10 "${user[@]}" wl-paste -n 2>/dev/null; }
 printf '\n' >"$scratch/empty"
 
 # The program's window as sway has it: "X Y WIDTH HEIGHT TITLE" in the output's scaled

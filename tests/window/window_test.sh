@@ -19,20 +19,7 @@ start_xvfb
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
 # By its class: the title changes with the document.
 visible_window() { timeout 10 xdotool search "$@" --onlyvisible --class '^zylk3$'; }
-clip() { timeout 10 xclip -selection clipboard -t UTF8_STRING "$@"; }
-
-# Whether the clipboard comes to hold exactly the bytes of FILE within TENTHS of a second.
-clipboard_holds() { # FILE TENTHS
-  for _ in $(seq "$2"); do
-    clip -o >"$scratch/clipboard" 2>/dev/null && cmp -s "$scratch/clipboard" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-clipboard_is() { # FILE WHAT
-  clipboard_holds "$1" 100 ||
-    fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
-}
+clipboard_text() { timeout 10 xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null; }
 printf '\n' >"$scratch/empty"
 
 # The program as a user starts it, with no terminal: the script answers the page-size
