@@ -1,7 +1,8 @@
 # What the test scripts share, sourced with `test_name` set: `fail`, a check of the
 # programs a script drives (`needs "HINT" PROGRAM...`), a scratch directory whose
 # processes (their ids added to `pids`) are stopped and which is removed at the end,
-# the waits for the desktop's clipboard (`clipboard_is`), an X server of the script's own
+# the waits for the desktop's clipboard (`clipboard_is`), the check of a run that lost
+# its desktop (`hung_up_rescuing_ab`), an X server of the script's own
 # (`start_xvfb`) and a Wayland compositor (`start_sway`).
 fail() {
   echo "$test_name: $*" >&2
@@ -27,6 +28,17 @@ clipboard_holds() { # FILE TENTHS
 clipboard_is() { # FILE WHAT
   clipboard_holds "$1" 100 ||
     fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
+}
+
+# The run of the program (`editor`) whose desktop went away under it, with "ab" typed:
+# it ends as a hang-up, the document rescued.
+hung_up_rescuing_ab() { # NAME WHAT
+  local code=0
+  wait "$editor" || code=$?
+  [ "$code" -eq 129 ] || fail "$2: exit code $code, not 129: $(cat "$scratch/$1.err")"
+  printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
+  cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
+    fail "$2: the document was not rescued: $(cat "$scratch/$1.err")"
 }
 
 scratch=$(mktemp -d)

@@ -180,12 +180,7 @@ keys -k F12
 printf 'аб\n' >"$scratch/typed-ab"
 clipboard_is "$scratch/typed-ab" "F12 before the compositor went"
 kill "${pids[0]}"
-code=0
-wait "$editor" || code=$?
-[ "$code" -eq 129 ] || fail "lost compositor: exit code $code, not 129: $(cat "$scratch/lost.err")"
-printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
-cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
-  fail "lost compositor: the document was not rescued: $(cat "$scratch/lost.err")"
+hung_up_rescuing_ab lost "lost compositor"
 grep -q "connection to the compositor was lost" "$scratch/lost.err" ||
   fail "lost compositor: the run said: $(cat "$scratch/lost.err")"
 echo "wayland test: the window shows, sharp at scale 2, takes keys and the clipboard, or says why not; a lost compositor rescues the document"

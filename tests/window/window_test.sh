@@ -245,10 +245,5 @@ clipboard_is "$scratch/typed-ab" "F12 before the display went"
   kill -KILL "${pids[0]}"
   wait "${pids[0]}"
 } 2>/dev/null || true
-code=0
-wait "$editor" || code=$?
-[ "$code" -eq 129 ] || fail "lost display: exit code $code, not 129: $(cat "$scratch/lost.err")"
-printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
-cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
-  fail "lost display: the document was not rescued: $(cat "$scratch/lost.err")"
+hung_up_rescuing_ab lost "lost display"
 echo "window test: keys, the clipboard, signals, the title, a silent bell and the display's loss work in the window"
