@@ -1,6 +1,6 @@
-// The window: presenting changed pixels, and what the program costs while it waits for
-// a key. scripts/bench runs this under its own Xvfb; without a display each benchmark
-// says so and is skipped.
+// The window: its first frame, presenting changed pixels, and what the program costs
+// while it waits for a key. scripts/bench runs this under its own Xvfb, and again under
+// a sway of its own on Wayland; without a display each benchmark says so and is skipped.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr const char* NoDisplay = "no display to open a window on (scripts/bench starts Xvfb)";
+constexpr const char* NoDisplay =
+    "no display to open a window on (scripts/bench starts Xvfb, and sway where it is installed)";
 
 // The window's keys are nobody's here.
 void IgnoreInput(const SDL_Event&) {}
@@ -102,6 +103,46 @@ WINDOW_BENCHMARK(InsertKeyPresented);
 WINDOW_BENCHMARK(PagePresented);
 WINDOW_BENCHMARK(WholeScreenPresented);
 
+// The desktop's variables that the window needs, for a program started here: the X
+// display, or the Wayland compositor and SDL's choice of it.
+std::vector<std::string> DesktopEnvironment() {
+  std::vector<std::string> environment;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
+    if (const char* value = getenv(name)) environment.push_back(std::string(name) + "=" + value);
+  return environment;
+}
+
+// From build/zylk3 started to its first frame, the title screen, presented in its window
+// (the key script answers the page-size question, then pictures the screen as the wait
+// for the next key begins, once the frame is handed to the display). Time is the wall
+// time, looked at every millisecond.
+void FirstFrame(benchmark::State& state) {
+  if (!WindowAvailable()) return state.SkipWithError(NoDisplay);
+  const std::filesystem::path picture = std::filesystem::temp_directory_path() /
+                                        ("zylk3-bench-frame-" + std::to_string(getpid()) + ".png");
+  std::vector<std::string> environment = DesktopEnvironment();
+  environment.insert(environment.end(),
+                     {"PATH=/usr/bin:/bin", "ZYLK3_VIDEO=window", "ZYLK3_ADAPTER=vga",
+                      "ZYLK3_KEYS=N{Snapshot:" + picture.string() + "}"});
+  using namespace std::chrono_literals;
+  for (auto _ : state) {
+    std::filesystem::remove(picture);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = SpawnProgram(environment);
+    if (pid < 0) return state.SkipWithError("cannot start ./zylk3 (run in the build directory)");
+    for (int i = 0; i < 10000 && !std::filesystem::exists(picture); ++i)
+      std::this_thread::sleep_for(1ms);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    bool shown = std::filesystem::exists(picture);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    if (!shown) return state.SkipWithError("zylk3 showed no frame in a window");
+  }
+  std::filesystem::remove(picture);
+}
+BENCHMARK(FirstFrame)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Processor time of a process and all its threads, in nanoseconds.
 long long ProcessCpuNs(pid_t pid) {
   long long total = 0;
@@ -120,13 +161,14 @@ long long ProcessCpuNs(pid_t pid) {
 // time it uses, all its threads together, per second of waiting; Time is how long it
 // was watched.
 void WaitingForAKey(benchmark::State& state) {
-  if (!getenv("DISPLAY") || !WindowAvailable()) return state.SkipWithError(NoDisplay);
+  if (!WindowAvailable()) return state.SkipWithError(NoDisplay);
   const std::filesystem::path picture = std::filesystem::temp_directory_path() /
                                         ("zylk3-bench-wait-" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(picture);
-  std::vector<std::string> environment = {
-      "PATH=/usr/bin:/bin", std::string("DISPLAY=") + getenv("DISPLAY"), "ZYLK3_VIDEO=window",
-      "ZYLK3_ADAPTER=vga", "ZYLK3_KEYS=N{Enter}{Snapshot:" + picture.string() + "}"};
+  std::vector<std::string> environment = DesktopEnvironment();
+  environment.insert(environment.end(),
+                     {"PATH=/usr/bin:/bin", "ZYLK3_VIDEO=window", "ZYLK3_ADAPTER=vga",
+                      "ZYLK3_KEYS=N{Enter}{Snapshot:" + picture.string() + "}"});
   pid_t pid = SpawnProgram(environment);
   if (pid < 0) return state.SkipWithError("cannot start ./zylk3 (run in the build directory)");
 

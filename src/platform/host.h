@@ -35,7 +35,7 @@ class VideoBackend {
   virtual void Present(const Framebuffer& fb, const std::vector<Rect>& changed) = 0;
   virtual void SetTitle(const std::string& title) = 0;
 };
-// The host's window; nullptr when none can be opened.
+// The host's window; nullptr when none can be shown, which it says on stderr.
 std::unique_ptr<VideoBackend> OpenWindowVideo();
 bool DisplayAvailable();
 

@@ -19,20 +19,7 @@ start_xvfb
 x() { timeout 10 xdotool "$@" || fail "xdotool $* failed"; }
 # By its class: the title changes with the document.
 visible_window() { timeout 10 xdotool search "$@" --onlyvisible --class '^zylk3$'; }
-clip() { timeout 10 xclip -selection clipboard -t UTF8_STRING "$@"; }
-
-# Whether the clipboard comes to hold exactly the bytes of FILE within TENTHS of a second.
-clipboard_holds() { # FILE TENTHS
-  for _ in $(seq "$2"); do
-    clip -o >"$scratch/clipboard" 2>/dev/null && cmp -s "$scratch/clipboard" "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-clipboard_is() { # FILE WHAT
-  clipboard_holds "$1" 100 ||
-    fail "$2: the clipboard holds '$(cat "$scratch/clipboard")', not '$(cat "$1")'"
-}
+clipboard_text() { timeout 10 xclip -selection clipboard -t UTF8_STRING -o 2>/dev/null; }
 printf '\n' >"$scratch/empty"
 
 # The program as a user starts it, with no terminal: the script answers the page-size
@@ -258,10 +245,5 @@ clipboard_is "$scratch/typed-ab" "F12 before the display went"
   kill -KILL "${pids[0]}"
   wait "${pids[0]}"
 } 2>/dev/null || true
-code=0
-wait "$editor" || code=$?
-[ "$code" -eq 129 ] || fail "lost display: exit code $code, not 129: $(cat "$scratch/lost.err")"
-printf 'ZYLK3\r\n"$\r\n' >"$scratch/rescued"
-cmp -s "$scratch/zylk3.save" "$scratch/rescued" ||
-  fail "lost display: the document was not rescued: $(cat "$scratch/lost.err")"
+hung_up_rescuing_ab lost "lost display"
 echo "window test: keys, the clipboard, signals, the title, a silent bell and the display's loss work in the window"

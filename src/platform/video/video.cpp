@@ -4,10 +4,14 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/video/framebuffer.h"
 
 namespace {
+
+// The exit code of a start-up that cannot go on.
+constexpr int StartUpFailed = 1;
 
 std::unique_ptr<VideoBackend> backend;
 bool hostWindow = false;  // the backend is the host's window
@@ -30,7 +34,9 @@ bool OpenVideo() {
   if (VideoSetting() == VideoKind::Headless) return true;
   if (!WindowAvailable()) return false;
   backend = OpenWindowVideo();
-  if (!backend) return false;
+  // A display is there, but no window shows on it (OpenWindowVideo said why): the editor
+  // would wait for keys behind a window that nobody sees. The start-up cannot go on.
+  if (!backend) EndProgram(StartUpFailed);
   hostWindow = true;
   backend->SetTitle(title);
   return true;

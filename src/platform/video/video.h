@@ -13,8 +13,8 @@ class VideoBackend;
 // Whether a window can be opened (a display is there); says why not on stderr once.
 bool WindowAvailable();
 
-// Shows the screen (in the host's window, unless headless); false when no window can be
-// opened.
+// Shows the screen (in the host's window, unless headless); false when there is no display
+// to open a window on. A display on which no window shows ends the run: exit code 1.
 bool OpenVideo();
 // Shows the screen on `monitor` instead, a monitor of the caller's own (one that draws
 // in a terminal, a test's): it shows the picture alone, and supplies nothing else.
