@@ -163,7 +163,7 @@ bool FloorFile(Command command, const std::string& in, const std::string& out, s
       return !reader.Finish() && WriteReplacing(out, DocumentText(reader.Lines()));
     }
     case Command::FromText: {
-      TextDocument document = ReadDocumentText(bytes, false);
+      TextDocument document = ReadDocumentText(bytes, {});
       std::vector<std::uint8_t> encoded = EncodeDocument(document.Lines);
       return !document.Fault && WriteReplacing(out, std::string(encoded.begin(), encoded.end()));
     }

@@ -1,5 +1,5 @@
-// Any bytes as the text of from-text, with long lines refused and broken, and with a
-// long text in parts: the reader never fails but by saying where, what it reads is a
+// Any bytes as the text of from-text, with long lines refused and broken, what no glyph
+// shows refused and passed over, and with a long text in parts: the reader never fails but by saying where, what it reads is a
 // document, and the document written out as to-text writes it reads back the same.
 // Text that needed no mending (no byte-order mark, CR, Ё or broken line) comes back
 // byte for byte, with a line end after its last line.
@@ -36,7 +36,7 @@ void CheckDocument(const TextDocument& document, std::size_t mostLines) {
     for (KeyCode k : KeysOf(line))
       if (k < 32 || k > 127) std::abort();
   }
-  TextDocument again = ReadDocumentText(DocumentText(document.Lines), false);
+  TextDocument again = ReadDocumentText(DocumentText(document.Lines), {});
   if (again.Fault || again.YoCount != 0 || !SameLines(again.Lines, document.Lines)) std::abort();
 }
 
@@ -47,15 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)tables;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  TextDocument plain = ReadDocumentText(text, false);
+  TextDocument plain = ReadDocumentText(text, {});
   CheckDocument(plain, MaxLines);
-  TextDocument wrapped = ReadDocumentText(text, true);
+  TextDocument wrapped = ReadDocumentText(text, {.Wrap = true});
   CheckDocument(wrapped, MaxLines);
   // Breaking only ever mends a line that is too long.
   if (!plain.Fault && (wrapped.Fault || !SameLines(wrapped.Lines, plain.Lines))) std::abort();
 
+  TextDocument passing = ReadDocumentText(text, {.PassOver = true});
+  CheckDocument(passing, MaxLines);
+  // Passing over only mends a character that no glyph shows.
+  if (!plain.Fault &&
+      (passing.Fault || passing.PassedCount != 0 || !SameLines(passing.Lines, plain.Lines)))
+    std::abort();
+
   std::vector<LineString> parts;
-  TextDocument split = ReadDocumentText(text, false, [&](std::span<const LineString> lines) {
+  TextDocument split = ReadDocumentText(text, {}, [&](std::span<const LineString> lines) {
     if (lines.size() != MaxLines) std::abort();
     parts.insert(parts.end(), lines.begin(), lines.end());
   });

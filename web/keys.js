@@ -39,6 +39,7 @@ export class Keys {
   texts = []; // the text of each queued event with the Text bit, in order
   takenText = '';
   wake = null; // the program's wait for a key, while it waits
+  forKey = false; // that wait is for a key, not a look between two steps of its work
   running = true;
 
   constructor(host) {
@@ -91,6 +92,7 @@ export class Keys {
     this.host.onWait();
     if (this.keys.length) return wake();
     this.wake = wake;
+    this.forKey = timeoutMs < 0;
     if (timeoutMs >= 0) setTimeout(() => this.wakeUp(), timeoutMs);
   }
 
@@ -113,7 +115,8 @@ export class Keys {
   }
 
   // Waiting for a key with none left to read: the key script (if any) has been typed.
+  // A look for Ctrl+Break in the midst of a save or a retrieve is no such wait.
   idle() {
-    return this.wake !== null && this.keys.length === 0;
+    return this.wake !== null && this.forKey && this.keys.length === 0;
   }
 }

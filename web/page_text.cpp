@@ -1,6 +1,7 @@
 // The file panel's text: a document downloaded as the UTF-8 text that zylk3tool to-text
-// writes, and a UTF-8 text added as the document that from-text makes, refused with its
-// message when it does not fit. The page reads the answer of each call before the next.
+// writes, and a UTF-8 text added as the document that from-text --pass-over makes,
+// refused with its message when it does not fit. The page reads the answer of each call before the
+// next.
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,7 @@
 namespace {
 
 std::string answer;  // the text or the document made, or the message that refuses the input
-std::string note;    // what from-text notes beside a document made
+std::string note;    // what from-text notes beside a document made, a line each
 
 std::string Placed(const std::string& name, TextPlace place, const std::string& what) {
   return name + ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) + ": " + what;
@@ -43,9 +44,14 @@ int PageTextOfDocument(const std::uint8_t* bytes, std::size_t size, const char* 
 int PageDocumentOfText(const char* text, std::size_t size, const char* name) {
   BuildLayoutTables();
   note.clear();
-  TextDocument document = ReadDocumentText({text, size}, false);
+  // What no glyph shows is passed over, as the paste passes it over, and noted.
+  TextDocument document = ReadDocumentText({text, size}, {.PassOver = true});
   if (document.Fault) return Refuse(name, *document.Fault);
   if (document.YoCount > 0) note = Placed(name, document.FirstYo, YoNote(document));
+  if (document.PassedCount > 0) {
+    if (!note.empty()) note += '\n';
+    note += Placed(name, document.FirstPassedPlace, PassedNote(document));
+  }
   std::vector<std::uint8_t> bytes = EncodeDocument(document.Lines);
   answer.assign(bytes.begin(), bytes.end());
   return 1;

@@ -6,14 +6,23 @@
 // character is typed once.
 const $ = (id) => document.getElementById(id);
 
-// Never empty, so that Backspace on a field that looks empty still arrives.
+// Never empty, so that Backspace on a field that looks empty still arrives; and kept
+// selected, so that the field has no caret: a caret blinks, seen or not, and WebKit
+// drew the page again at every blink (4% of a core while the page waited), and woke
+// for frames at each even where the caret lay out of sight.
 const Sentinel = ' ';
+
+function SelectSentinel(input) {
+  input.setSelectionRange(0, Sentinel.length);
+}
 
 // The keys back to the screen, after a control of the page had them: to its input
 // itself, where a phone keyboard's text arrives (a browser need not hand the focus of
 // the screen's own box on to it).
 export function KeysToScreen() {
-  $('typing').focus({ preventScroll: true });
+  const input = $('typing');
+  input.focus({ preventScroll: true });
+  SelectSentinel(input);
 }
 
 const KeyOfInput = {
@@ -38,6 +47,12 @@ export class Typing {
       this.clear();
     });
     input.addEventListener('input', (e) => this.onInput(e));
+    // A click or a tap in the field leaves a caret there: the sentinel is selected again.
+    document.addEventListener('selectionchange', () => {
+      if (document.activeElement === input && input.value === Sentinel && input.selectionStart === input.selectionEnd) {
+        SelectSentinel(input);
+      }
+    });
     // The screen's own focus, and a tap on it, go to the input (a tap opens a phone's
     // keyboard).
     $('monitor').addEventListener('focus', KeysToScreen);
@@ -62,16 +77,16 @@ export class Typing {
   }
 
   // Input with no beforeinput before it (some browsers' own editing sends none) is
-  // taken from the field: what came after the sentinel, or the sentinel gone.
+  // taken from the field: what took the selected sentinel's place, or the sentinel gone.
   onInput(e) {
     if (Composing(e)) return;
-    if (!this.taken) this.take(e.inputType, e.data ?? this.input.value.slice(Sentinel.length));
+    if (!this.taken) this.take(e.inputType, e.data ?? this.input.value);
     this.taken = false;
     this.clear();
   }
 
   clear() {
     this.input.value = Sentinel;
-    this.input.setSelectionRange(Sentinel.length, Sentinel.length);
+    SelectSentinel(this.input);
   }
 }

@@ -17,11 +17,21 @@ std::string Described(char32_t c) {
   return shown + "' (" + code + ")";
 }
 
+// A text line's keys, the place in the line of each (characters passed over have
+// none), and the place after its last character.
+struct LineKeys {
+  std::vector<KeyCode> Keys;
+  std::vector<std::size_t> Columns;
+  std::size_t End = 1;
+  std::size_t ColumnOf(std::size_t i) const { return i < Columns.size() ? Columns[i] : End; }
+};
+
 // One text line's characters as keys, or a fault.
-bool ReadLineKeys(std::string_view line, std::size_t number, std::vector<KeyCode>& keys,
+bool ReadLineKeys(std::string_view line, std::size_t number, bool passOver, LineKeys& keys,
                   TextDocument& document) {
-  while (!line.empty()) {
-    TextPlace place{number, keys.size() + 1};
+  for (std::size_t column = 1; !line.empty(); ++column) {
+    TextPlace place{number, column};
+    keys.End = column + 1;
     char32_t c = TakeUtf8Character(line);
     if (c == NotUtf8) {
       document.Fault = TextFault{place, "not UTF-8 text"};
@@ -29,11 +39,19 @@ bool ReadLineKeys(std::string_view line, std::size_t number, std::vector<KeyCode
     }
     if ((c == U'Ё' || c == U'ё') && document.YoCount++ == 0) document.FirstYo = place;
     KeyCode key = KeyShowing(c);
+    if (key == 0 && passOver) {
+      if (document.PassedCount++ == 0) {
+        document.FirstPassed = c;
+        document.FirstPassedPlace = place;
+      }
+      continue;
+    }
     if (key == 0) {
       document.Fault = TextFault{place, Described(c) + " is shown by no glyph of the font"};
       return false;
     }
-    keys.push_back(key);
+    keys.Keys.push_back(key);
+    keys.Columns.push_back(column);
   }
   return true;
 }
@@ -55,11 +73,14 @@ bool AddLine(std::span<const KeyCode> keys, TextPlace place, TextDocument& docum
 }
 
 // The line as document lines of at most 49 keys each.
-bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
-                   TextDocument& document, const PartDone& split) {
-  std::size_t start = 0;  // where the piece begins in the text line
+bool AddBrokenLine(const LineKeys& line, std::size_t number, bool wrap, TextDocument& document,
+                   const PartDone& split) {
+  std::span<const KeyCode> keys = line.Keys;
+  std::size_t start = 0;  // where the piece begins among the line's keys
+  // A piece's place: the line's start for its first.
+  auto piece = [&](std::size_t at) { return TextPlace{number, at == 0 ? 1 : line.ColumnOf(at)}; };
   while (keys.size() - start > LineWidth) {
-    TextPlace beyond{number, start + LineWidth + 1};
+    TextPlace beyond{number, line.ColumnOf(start + LineWidth)};
     if (!wrap) {
       document.Fault = TextFault{beyond, "more than 49 characters (--wrap breaks long lines)"};
       return false;
@@ -71,16 +92,15 @@ bool AddBrokenLine(std::span<const KeyCode> keys, std::size_t number, bool wrap,
       document.Fault = TextFault{beyond, "more than 49 characters and no space to break them at"};
       return false;
     }
-    if (!AddLine(keys.subspan(start, cut - start), {number, start + 1}, document, split))
-      return false;
+    if (!AddLine(keys.subspan(start, cut - start), piece(start), document, split)) return false;
     start = cut + 1;
   }
-  return AddLine(keys.subspan(start), {number, start + 1}, document, split);
+  return AddLine(keys.subspan(start), piece(start), document, split);
 }
 
 }  // namespace
 
-TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& split) {
+TextDocument ReadDocumentText(std::string_view text, TextReading how, const PartDone& split) {
   TextDocument document;
   // A byte-order mark, which some editors put first, is no character of the text.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -89,9 +109,9 @@ TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& 
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == text.npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    std::vector<KeyCode> keys;
-    if (!ReadLineKeys(line, number, keys, document) ||
-        !AddBrokenLine(keys, number, wrap, document, split))
+    LineKeys keys;
+    if (!ReadLineKeys(line, number, how.PassOver, keys, document) ||
+        !AddBrokenLine(keys, number, how.Wrap, document, split))
       break;
   }
   return document;
@@ -100,4 +120,10 @@ TextDocument ReadDocumentText(std::string_view text, bool wrap, const PartDone& 
 std::string YoNote(const TextDocument& document) {
   return "note: Ё and ё are not in the font and were written as Е and е (" +
          std::to_string(document.YoCount) + " in all)";
+}
+
+std::string PassedNote(const TextDocument& document) {
+  return "note: " + Described(document.FirstPassed) +
+         " and every other character that no glyph of the font shows were passed over (" +
+         std::to_string(document.PassedCount) + " in all)";
 }

@@ -50,7 +50,7 @@ TEST(Tool, SaysWhatIsWrongWithItsInputAndUsage) {
       {{"from-text", "latin.txt"},
        2,
        "from-text: the document file to write is named with -o\nusage: zylk3tool from-text TXT -o "
-       "DOC [--wrap] [--split] | TXT... -d DIR\n"},
+       "DOC [--wrap] [--split] [--pass-over] | TXT... -d DIR\n"},
       // With no file named, standard input is read (here /dev/null, which is refused).
       {{"to-text"}, 1, "to-text: standard input: is neither a file nor a pipe"},
       {{"to-text", "-d", "out"}, 2, "to-text: no input file"},

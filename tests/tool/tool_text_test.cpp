@@ -38,6 +38,23 @@ TEST(ToolText, TextGoesToADocumentAndBack) {
             "Съешь же еще этих мягких французских булок, да\nвыпей чаю.\n\n  1990 (г.) ▁\n");
 }
 
+TEST(ToolText, PassOverWritesWhatGlyphsShowAndNotesTheRest) {
+  std::string dir = ScratchDir();
+  WriteFile(dir + "/t.txt", "да; нет;\nЁж x\n");
+  RunResult refused = Tool({"from-text", "t.txt", "-o", "t.zy"}, dir);
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_EQ(refused.Stderr,
+            "zylk3tool: from-text: t.txt:1:3: ';' (U+003B) is shown by no glyph of the font\n");
+  RunResult run = Tool({"from-text", "t.txt", "-o", "t.zy", "--pass-over"}, dir);
+  ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
+  EXPECT_EQ(run.Stderr,
+            "zylk3tool: t.txt:2:1: note: Ё and ё are not in the font and were written as Е and е "
+            "(1 in all)\n"
+            "zylk3tool: t.txt:1:3: note: ';' (U+003B) and every other character that no glyph of "
+            "the font shows were passed over (3 in all)\n");
+  EXPECT_EQ(Tool({"to-text", "t.zy"}, dir).Stdout, "да нет\nЕж \n");
+}
+
 TEST(ToolText, ReplacesTheOutputOnlyWhenItSucceeds) {
   std::string dir = ScratchDir();
   WriteFile(dir + "/old.zy", EveryGlyph);

@@ -38,7 +38,7 @@ describe('the page as an app', { concurrency: 4 }, () => {
     assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
   });
 
-  test('the page waits at nothing: no animation, and the bell\'s sound suspended between rings', async (t) => {
+  test('the page waits at nothing: no animation, no caret, and the bell\'s sound suspended between rings', async (t) => {
     // The page's sound, watched from outside it.
     const part = 'the bell\'s sound watched from outside the page';
     const watched = Can(t, 'initScript', part) && Can(t, 'sound', part);
@@ -56,8 +56,19 @@ describe('the page as an app', { concurrency: 4 }, () => {
     };
     const page = await OpenPage(t, {}, watched ? { initScript } : {});
     assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0);
+    // No caret, which blinks unseen: the screen's input holds its one character selected,
+    // at the question, after a click on the screen (once the click has put its caret
+    // there, and the page has taken it away) and at the editing screen.
+    const caretless = () => page.waitFor(() => {
+      const input = document.getElementById('typing');
+      return document.activeElement === input && input.selectionStart === 0 && input.selectionEnd === input.value.length;
+    }, null, 10000).then(() => true, () => false);
+    assert.ok(await caretless(), 'at the question');
+    await page.click('#monitor');
+    assert.ok(await caretless(), 'after a click on the screen');
     // A full line in insert mode refuses the key after it with the bell.
     await Press(page, 'n', 'Enter', 'Insert', ...'x'.repeat(50));
+    assert.ok(await caretless(), 'at the editing screen');
     if (watched) {
       await page.waitFor(() => sounds.length === 1 && sounds[0].states.includes('running') && sounds[0].context.state === 'suspended',
         null, 10000);

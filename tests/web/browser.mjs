@@ -54,7 +54,8 @@ export function Can(t, ability, part) {
 function Kept(t, page) {
   t.after(async () => {
     await page.close();
-    assert.deepEqual(await page.errors(), [], 'no page error');
+    const errors = await page.errors();
+    assert.deepEqual(errors, [], `no page error: ${errors.join(' | ')}`);
   });
   return page;
 }

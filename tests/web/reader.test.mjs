@@ -70,6 +70,19 @@ describe('the screen reader', { concurrency: 4 }, () => {
     assert.match(await Prompt(page), /^Cannot find gone\.zy \.\.\. Press any key$/);
     await Press(page, ' ');
     assert.equal(await Prompt(page), '');
+    // Every other question and wait, and the row empty again once it is answered.
+    for (const [keys, said, answer] of [
+      [['Escape'], 'Quit program? Are you sure (Y/N) ?', 'n'],
+      [['F4'], 'Clear all text? Are you sure (Y/N) ?', 'n'],
+      [['F7', 'y', ...'p.prn', 'Enter'], 'Saved p.prn .. Press any key ...', ' '],
+      [['F8', ...'p.prn', 'Enter'], 'File p.prn not correct format ... Press any key', ' '],
+      [['F7', 'n', ...'no/x.zy', 'Enter'], 'Invalid file name ... Press any key ...', ' '],
+    ]) {
+      await Press(page, ...keys);
+      assert.equal(await Prompt(page), said);
+      await Press(page, answer);
+      assert.equal(await Prompt(page), '', said);
+    }
     // The line and its place under the prompts stayed the cursor's.
     assert.equal(await Line(page), `Line 1, column 1: ${first}`);
   });

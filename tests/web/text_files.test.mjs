@@ -1,5 +1,6 @@
 // Documents as text in the file panel: a document downloads as the text of to-text, and
-// a text added becomes the document of from-text, or is refused as from-text refuses it.
+// a text added becomes the document of from-text --pass-over (what no glyph shows passed
+// over, as the paste passes it over), or is refused as from-text refuses it.
 import assert from 'node:assert/strict';
 import { readFile, writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -9,7 +10,7 @@ import { AddFiles, Count, FileButton, FolderFile, OpenPage, TextOf } from './bro
 import { RunNative, RunTool } from './native.mjs';
 
 describe('texts', () => {
-  test('a document downloads as the text of to-text, and a text added becomes the document of from-text', async (t) => {
+  test('a document downloads as the text of to-text, and a text added becomes the document of from-text --pass-over', async (t) => {
     const made = await RunNative('n{Enter}Privet, mir!{Enter}{Enter}  vtoraq{F7}nletter.zy{Enter} ');
     const { dir } = made;
     const text = (await RunTool(dir, 'to-text', 'letter.zy', '-o', '-')).stdout;
@@ -23,17 +24,21 @@ describe('texts', () => {
     await AddFiles(page, [{ name: 'notes.prn', bytes: Buffer.from('ZYLK') }]);
     assert.equal(await Count(page, FileButton('Download', 'notes.prn as text')), 0);
 
+    // Refused: not UTF-8, a line over 49 characters, more than 300 lines.
     const texts = [
       { name: 'back.txt', bytes: text },
       { name: 'yo.txt', bytes: Buffer.from('Ёлка\nи ёж\n') },
-      { name: 'long.txt', bytes: Buffer.from('а'.repeat(50)) },
+      { name: 'long.txt', bytes: Buffer.from('а'.repeat(50)), refused: true },
       { name: 'latin.txt', bytes: Buffer.from('да x') },
-      { name: 'bytes.txt', bytes: Buffer.from([0xd0, 0xb0, 0xff]) },
+      { name: 'semicolons.txt', bytes: Buffer.from('да;\nнет;\tЁж\n') },
+      { name: 'bytes.txt', bytes: Buffer.from([0xd0, 0xb0, 0xff]), refused: true },
+      { name: 'lines.txt', bytes: Buffer.from('а;\n'.repeat(301)), refused: true },
     ];
-    for (const { name, bytes } of texts) {
+    for (const { name, bytes, refused } of texts) {
       await writeFile(join(dir, name), bytes);
       const document = name.replace('.txt', '.zy');
-      const native = await RunTool(dir, 'from-text', name, '-o', document);
+      const native = await RunTool(dir, 'from-text', name, '-o', document, '--pass-over');
+      assert.equal(native.code !== 0, !!refused, name);
       await AddFiles(page, [{ name, bytes }]);
       const said = await TextOf(page, '#file-message');
       if (native.code === 0) {

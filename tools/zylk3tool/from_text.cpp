@@ -1,4 +1,5 @@
-// from-text TXT -o DOC [--wrap] [--split], or TXT... -d DIR: UTF-8 text as document files.
+// from-text TXT -o DOC [--wrap] [--split] [--pass-over], or TXT... -d DIR: UTF-8 text as
+// document files.
 #include <string>
 
 #include "charset/layout_tables.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-int FromText(const FileJob& job, bool wrap, bool split) {
+int FromText(const FileJob& job, TextReading how, bool split) {
   std::vector<std::uint8_t> bytes = ReadInputFile(job.Input, job.Seen);
   // The parts are kept until the whole text has been read, so a fault in a late line
   // leaves no early parts behind.
@@ -20,13 +21,16 @@ int FromText(const FileJob& job, bool wrap, bool split) {
     parts.push_back(EncodeDocument(lines));
   };
   TextDocument document = ReadDocumentText(
-      {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, wrap, split ? part : PartDone{});
+      {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, how, split ? part : PartDone{});
   if (document.Fault)
     FailAt(job.Input, document.Fault->Place.Line, document.Fault->Place.Column,
            document.Fault->Message);
-  if (document.YoCount > 0)
-    Note(Shown(job.Input) + ":" + std::to_string(document.FirstYo.Line) + ":" +
-         std::to_string(document.FirstYo.Column) + ": " + YoNote(document));
+  auto note = [&](TextPlace place, const std::string& what) {
+    Note(Shown(job.Input) + ":" + std::to_string(place.Line) + ":" + std::to_string(place.Column) +
+         ": " + what);
+  };
+  if (document.YoCount > 0) note(document.FirstYo, YoNote(document));
+  if (document.PassedCount > 0) note(document.FirstPassedPlace, PassedNote(document));
   if (parts.empty()) {
     job.Write(job.Output, EncodeDocument(document.Lines));
     return 0;
@@ -42,11 +46,12 @@ int FromText(const FileJob& job, bool wrap, bool split) {
 }  // namespace
 
 int RunFromText(std::span<const std::string> words) {
-  CommandLine line =
-      ReadCommandLine(words, {"-o", "-d", "-j"}, {"--wrap", "--split", "-r", "--force"}, true);
+  CommandLine line = ReadCommandLine(words, {"-o", "-d", "-j"},
+                                     {"--wrap", "--split", "--pass-over", "-r", "--force"}, true);
   BuildLayoutTables();
   auto one = [&](const FileJob& job, std::string&) {
-    return FromText(job, line.Has("--wrap"), line.Has("--split"));
+    return FromText(job, {.Wrap = line.Has("--wrap"), .PassOver = line.Has("--pass-over")},
+                    line.Has("--split"));
   };
   if (IsBatch(line)) return RunBatch("from-text", line, ".zy", {}, one);
   std::string output = line.Value("-o");

@@ -48,13 +48,14 @@ constexpr Command Commands[] = {
      "exit code is 3 when anything needed salvaging (of several files: 1 if any could\n"
      "not be read, else 3 if any was salvaged, else 0).\n" BATCH_HELP(".txt"),
      RunToText},
-    {"from-text", "from-text TXT -o DOC [--wrap] [--split] | TXT... -d DIR",
+    {"from-text", "from-text TXT -o DOC [--wrap] [--split] [--pass-over] | TXT... -d DIR",
      "Writes the UTF-8 text TXT as the document file DOC. Every character must be one\n"
-     "that a glyph shows (U+2581 is the cursor mark); Ё and ё become Е and е. A line\n"
-     "of more than 49 characters is an error unless --wrap breaks it at its last space\n"
-     "that leaves at most 49; so are more than 300 lines, unless --split makes a text\n"
-     "of more lines DOC's parts NAME-1.zy, NAME-2.zy, ... of 300 lines each. A\n"
-     "byte-order mark at the start is skipped.\n" BATCH_HELP(".zy"),
+     "that a glyph shows (U+2581 is the cursor mark), or --pass-over passes over those\n"
+     "that none does, with a note of how many and where the first was; Ё and ё become\n"
+     "Е and е. A line of more than 49 characters is an error unless --wrap breaks it\n"
+     "at its last space that leaves at most 49; so are more than 300 lines, unless\n"
+     "--split makes a text of more lines DOC's parts NAME-1.zy, NAME-2.zy, ... of 300\n"
+     "lines each. A byte-order mark at the start is skipped.\n" BATCH_HELP(".zy"),
      RunFromText},
     {"check", "check FILE... [-r]",
      "Says of each document file \"FILE: ok (N lines)\", or one line per fault,\n"

@@ -191,11 +191,8 @@ class FirefoxPage {
     if (this.closed) return;
     this.closed = true;
     await this.page.close();
-    const { context, downloads } = this.storage;
-    if ((await context.pages()).length === 0) {
-      await context.close();
-      await rm(downloads, { recursive: true, force: true });
-    }
+    const { context } = this.storage;
+    if ((await context.pages()).length === 0) await context.close();
   }
 }
 
@@ -209,6 +206,7 @@ async function NewWindow(storage, answer) {
 export async function Launch() {
   const browser = await Start();
   const windowed = new Set(); // the browsers of pages that take the display's keys
+  const folders = []; // the pages' downloads folders, removed when the browser closes
   return {
     name: 'Firefox ESR',
     cannot: {
@@ -226,6 +224,7 @@ export async function Launch() {
         windowed.add(owner);
       }
       const downloads = await mkdtemp(join(tmpdir(), 'zylk3-firefox-'));
+      folders.push(downloads);
       const context = await owner.firefox.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
       if (language) await owner.firefox.connection.send('emulation.setLocaleOverride', { locale: language, userContexts: [context.id] });
       const setUp = async (page) => {
@@ -237,6 +236,7 @@ export async function Launch() {
     async close() {
       for (const owner of windowed) await owner.stop();
       await browser.stop();
+      await Promise.all(folders.map((folder) => rm(folder, { recursive: true, force: true })));
     },
   };
 }

@@ -1,7 +1,8 @@
 // WebKitGTK, the engine of Safari and of every browser on an iPhone or iPad: its
 // MiniBrowser driven by WebKitWebDriver through plain W3C WebDriver over HTTP, on an X
 // display of the tests' own. Each page of its own storage is a session of its own (one
-// driver, one MiniBrowser): the driver holds one session at a time.
+// driver, one MiniBrowser, one display, so that no other test's window takes its focus):
+// the driver holds one session at a time.
 import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
 import { createServer } from 'node:net';
@@ -55,26 +56,39 @@ class Session {
   queue = Promise.resolve();
   window = null;
 
-  // `locale` is the environment of a language's locale, or none.
-  static async start(display, binary, { locale, home }) {
+  // `layout` is the display's keyboard, `locale` the environment of a language's locale,
+  // or none.
+  static async start(binary, { layout, locale, home }) {
     const session = new Session();
+    session.display = await StartXDisplay(layout);
+    try {
+      await session.begin(binary, { locale, home });
+    } catch (error) {
+      session.driver?.kill();
+      await session.display.stop();
+      throw error;
+    }
+    return session;
+  }
+
+  // The driver, and its session with a MiniBrowser on the display.
+  async begin(binary, { locale, home }) {
     const port = await FreePort();
-    const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DOWNLOAD_DIR: home, ...locale };
-    session.driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
-    session.base = `http://127.0.0.1:${port}`;
+    const env = { ...process.env, DISPLAY: this.display.name, HOME: home, XDG_DOWNLOAD_DIR: home, ...locale };
+    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+    this.base = `http://127.0.0.1:${port}`;
     for (let tries = 0; ; tries++) {
-      const ready = await fetch(session.base + '/status').then((r) => r.json(), () => null);
+      const ready = await fetch(this.base + '/status').then((r) => r.json(), () => null);
       if (ready && ready.value.ready) break;
       if (tries > 200) throw new Error('WebKitWebDriver did not start');
       await Sleep(25);
     }
-    const { sessionId } = await session.send('POST', '/session', { capabilities: { alwaysMatch: {
+    const { sessionId } = await this.send('POST', '/session', { capabilities: { alwaysMatch: {
       browserName: 'MiniBrowser', unhandledPromptBehavior: 'ignore',
       'webkitgtk:browserOptions': { binary, args: ['--automation'] },
     } } });
-    session.path = `/session/${sessionId}`;
-    session.window = await session.send('GET', session.path + '/window');
-    return session;
+    this.path = `/session/${sessionId}`;
+    this.window = await this.send('GET', this.path + '/window');
   }
 
   async send(method, path, body) {
@@ -103,6 +117,7 @@ class Session {
   async end() {
     await this.send('DELETE', this.path).catch(() => {});
     this.driver.kill();
+    await this.display.stop();
   }
 }
 
@@ -151,14 +166,24 @@ class WebKitPage {
     });
   }
 
+  // An address that sets keys or a printer makes the page ask first, once its program
+  // is compiled. A script the driver is starting as that question opens can wait for
+  // ever, so the question is waited for (for as long as a start takes) and answered
+  // before anything else is sent.
   async goto(url) {
+    this.asks = ['keys', 'printer'].some((name) => new URL(url).searchParams.has(name));
     await this.command('POST', '/url', { url });
-    await this.watchErrors();
+    await this.started();
   }
 
   async reload() {
     await this.collectErrors();
     await this.command('POST', '/refresh', {});
+    await this.started();
+  }
+
+  async started() {
+    for (let tries = 0; this.asks && tries < 500 && !(await this.answerDialog()); tries++) await Sleep(20);
     await this.watchErrors();
   }
 
@@ -177,8 +202,12 @@ class WebKitPage {
       Promise.resolve().then(() => (0, eval)('(' + source + ')')(arg))
         .then((value) => done({ value: value === undefined ? null : value }), (e) => done({ thrown: String(e) }));`;
     for (;;) {
-      const result = await this.command('POST', '/execute/async', { script, args: [fn.toString(), arg === undefined ? null : arg] });
-      // No result at all: a dialog opened while the script waited.
+      // No result at all, or none in time: a dialog opened while the script waited.
+      const result = await this.command('POST', '/execute/async', { script, args: [fn.toString(), arg === undefined ? null : arg] })
+        .catch((error) => {
+          if (error.name === 'TimeoutError') return null;
+          throw error;
+        });
       if (result === null) {
         if (await this.answerDialog()) continue;
         throw new Error(`no result from ${fn}`);
@@ -317,8 +346,6 @@ async function LocaleMaker() {
 }
 
 export async function Launch() {
-  const display = await StartXDisplay();
-  let russianDisplay = null; // the display with a Russian keyboard, once a page needs it
   const binary = await MiniBrowser();
   const locales = await LocaleMaker();
   const browser = {
@@ -336,9 +363,11 @@ export async function Launch() {
     // viewport asked for.
     async open({ viewport = { width: 1000, height: 700 }, language, russian } = {}) {
       const home = await mkdtemp(join(tmpdir(), 'zylk3-webkit-'));
-      if (russian) russianDisplay ||= StartXDisplay('ru');
       const locale = language ? await locales.locale(language) : {};
-      const session = await Session.start((russian ? await russianDisplay : display).name, binary, { locale, home });
+      const session = await Session.start(binary, { layout: russian ? 'ru' : 'us', locale, home }).catch(async (error) => {
+        await rm(home, { recursive: true, force: true });
+        throw error;
+      });
       const page = new WebKitPage(session, session.window, home, browser.pages);
       const rect = { width: viewport.width, height: viewport.height };
       for (let tries = 0; tries < 3; tries++) {
@@ -352,8 +381,6 @@ export async function Launch() {
     },
     async close() {
       await Promise.all([...browser.pages].map((page) => page.close().catch(() => {})));
-      await display.stop();
-      if (russianDisplay) await (await russianDisplay).stop();
       await locales.remove();
     },
   };
