@@ -36,15 +36,21 @@ const Updated = (page) => page.evaluate(async () => {
   return worker.state;
 });
 
-// The SHA-256 of a file of this page's kept build, as its cache holds it (null for none).
-const KeptHash = (page, name) => page.evaluate(async (n) => {
-  const scope = `zylk3 ${location.origin}/ `;
-  const [kept] = (await caches.keys()).filter((key) => key.startsWith(scope));
-  const entry = await (await caches.open(kept)).match(n);
+// The SHA-256 of a file of this page's kept build, as its cache holds it, or with
+// `fetched`, as the page gets it now (null for none).
+const KeptHash = (page, name, fetched) => page.evaluate(async ([n, f]) => {
+  let entry;
+  if (f) {
+    entry = await fetch(n).then((response) => (response.ok ? response : null));
+  } else {
+    const scope = `zylk3 ${location.origin}/ `;
+    const [kept] = (await caches.keys()).filter((key) => key.startsWith(scope));
+    entry = await (await caches.open(kept)).match(n);
+  }
   if (!entry) return null;
   const digest = await crypto.subtle.digest('SHA-256', await entry.arrayBuffer());
   return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
-}, name);
+}, [name, fetched]);
 const FileHash = async (folder, name) => createHash('sha256').update(await readFile(join(folder, name))).digest('hex');
 
 // A file of the kept build changed through the caches API: `zeros` in its place, its
@@ -200,6 +206,25 @@ describe('the page kept for use without the network', { concurrency: 4 }, () => 
     await page.click('#current button');
     await page.waitFor(() => window.zylk && zylk.idle(), null, 10000);
     assert.ok((await ConsoleText(page)).includes(ChangedQuestion));
+  });
+
+  test('a page keeps the files it started with while it is open, whatever the cache loses', async (t) => {
+    const first = await CopyOfBuild();
+    const own = await OwnServer(t, first);
+    const page = await NewPage(t);
+    await page.goto(own.url);
+    await Idle(page);
+    await Kept(page);
+    await page.reload();
+    await Idle(page);
+    // The program asked for again (as an engine may, once for its preload and once to
+    // run it): the one the page started with, though the cache has lost it since and
+    // the network does not answer.
+    own.offline(true);
+    await Damage(page, 'zylk3.wasm', 'gone');
+    assert.equal(await KeptHash(page, 'zylk3.wasm', true), await FileHash(first, 'zylk3.wasm'));
+    await page.reload();
+    await Damaged(page);
   });
 
   test('each copy of the page keeps a cache of its own, and a stray slash makes no other copy', async (t) => {
