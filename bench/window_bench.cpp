@@ -114,8 +114,10 @@ std::vector<std::string> DesktopEnvironment() {
 
 // From build/zylk3 started to its first frame, the title screen, presented in its window
 // (the key script answers the page-size question, then pictures the screen as the wait
-// for the next key begins, once the frame is handed to the display). Time is the wall
-// time, looked at every millisecond.
+// for the next key begins: on Wayland once the frame is handed to the compositor, on X
+// just before the wait hands it over with the window's first exposure; latency_bench's
+// WindowReady times it to the screen). Time is the wall time, looked at every
+// millisecond.
 void FirstFrame(benchmark::State& state) {
   if (!WindowAvailable()) return state.SkipWithError(NoDisplay);
   const std::filesystem::path picture = std::filesystem::temp_directory_path() /

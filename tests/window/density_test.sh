@@ -33,7 +33,14 @@ first_window() { # NAME [SETTING=VALUE...]
   program=$(ps -o pid= --ppid "$runner" | tr -d ' ')
   window=$(timeout 10 xdotool search --pid "$program" | head -n1) || fail "$name: no window"
   size=$(timeout 10 xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-  timeout 10 xwd -id "$window" -silent >"$scratch/$name.xwd" || fail "$name: xwd failed"
+  # The picture reaches the X server as the window's first exposure is taken in, at
+  # the wait for a key just after the snapshot.
+  for _ in $(seq 20); do
+    timeout 10 xwd -id "$window" -silent >"$scratch/$name.xwd" || fail "$name: xwd failed"
+    read -r lit _ < <(python3 "$blended_pixels" "$scratch/$name.xwd")
+    [ "$lit" -gt 0 ] && break
+    sleep 0.1
+  done
   kill -TERM "$program"
   local code=0
   wait "$runner" || code=$?

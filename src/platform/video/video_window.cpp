@@ -107,7 +107,7 @@ class WindowVideo : public VideoBackend {
           int width, height;
           if (canvas_->Ready(width, height)) Redraw(width, height);
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          canvas_->Show({});
+          canvas_->Exposed();
         }
         break;
       // The compositor gone is a hang-up, as the X display's going is, not the close

@@ -28,6 +28,8 @@ class WindowCanvas {
   virtual void Done() = 0;
   // Shows what was done since the last show: `changed`, or the whole window when empty.
   virtual void Show(const std::vector<SDL_Rect>& changed) = 0;
+  // The desktop asks for the window's picture again (it was covered, or has just come up).
+  virtual void Exposed() = 0;
 };
 
 // The window's surface; nullptr when SDL gives the window none.

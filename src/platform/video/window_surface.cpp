@@ -6,7 +6,10 @@ namespace {
 
 // The window's own pixels, changed a rectangle at a time: a 3D renderer behind them
 // would draw the whole window again for every changed cell. A surface of 32-bit
-// 0xRRGGBB pixels takes the picture straight; any other is converted.
+// 0xRRGGBB pixels takes the picture straight; any other is converted. Nothing is sent
+// before the window is first exposed: X asks for the picture of a window as it comes
+// up, a request taken in at the wait for a key just after the first frame is drawn, and
+// a frame sent before it as well would cross to the X server twice.
 class SurfaceCanvas : public WindowCanvas {
  public:
   explicit SurfaceCanvas(SDL_Window* window) : window_(window) {}
@@ -42,11 +45,17 @@ class SurfaceCanvas : public WindowCanvas {
   }
 
   void Show(const std::vector<SDL_Rect>& changed) override {
+    if (!exposed_) return;
     if (changed.empty()) {
       SDL_UpdateWindowSurface(window_);
     } else {
       SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
     }
+  }
+
+  void Exposed() override {
+    exposed_ = true;
+    Show({});
   }
 
  private:
@@ -55,6 +64,7 @@ class SurfaceCanvas : public WindowCanvas {
   Rect area_;
   std::uint8_t* target_ = nullptr;
   std::vector<std::uint32_t> staging_;
+  bool exposed_ = false;
 };
 
 }  // namespace

@@ -50,6 +50,8 @@ class TextureCanvas : public WindowCanvas {
     SDL_RenderPresent(renderer_);
   }
 
+  void Exposed() override { Show({}); }
+
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* texture_ = nullptr;
