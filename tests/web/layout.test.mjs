@@ -11,11 +11,12 @@ describe('the layout', { concurrency: 2 }, () => {
   test('the screen\'s focus ring shows on all four sides, over the text screen and the picture alike', async (t) => {
     // What lies inside the monitor, against the ring round its edge while it has the
     // keys: no part of the screen covers any side of it.
-    // The ring's width is its style's: a browser draws it only in the window in front.
+    // How far in the ring reaches is its style's outline offset: a browser draws it only
+    // in the window in front.
     const clear = (page) => page.evaluate(() => {
       const monitor = document.getElementById('monitor');
       const style = Array.from(document.styleSheets[0].cssRules).find((r) => r.selectorText === '#monitor:focus-within').style;
-      const ring = parseFloat(style.boxShadow.match(/(\d+(\.\d+)?)px(?!.*px)/)[1]);
+      const ring = -parseFloat(style.outlineOffset);
       const m = monitor.getBoundingClientRect();
       const parts = ['console', 'display'].map((id) => document.getElementById(id)).filter((e) => !e.hidden);
       return [document.activeElement.id, ring, parts.map((e) => {
