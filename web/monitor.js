@@ -194,7 +194,9 @@ export class Monitor {
     }
     display.style.width = cssWidth + 'px';
     display.style.height = cssHeight + 'px';
-    const d = display.getContext('2d');
+    // In software, as the screen's own canvas is: its picture is copied from there at
+    // each frame anyway, and WebKit holds some 5 MiB more for an accelerated display.
+    const d = display.getContext('2d', { willReadFrequently: true });
     d.save();
     if (areas) {
       d.beginPath();
