@@ -269,14 +269,10 @@ class WebKitPage {
     await this.command('POST', `/element/${await this.element(selector)}/click`, {});
   }
 
-  // The move is a command of its own, done before the press is sent: on a busy machine a
-  // page's first click, sent with its move, now and then typed nothing, as if pressed
-  // where the pointer was before.
   async clickAt(x, y) {
-    const pointer = (actions) => this.command('POST', '/actions',
-      { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
-    await pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }]);
-    await pointer([{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]);
+    await this.command('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+      { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
   }
 
   // The driver hands files to the file input itself (a click on "Add files…" would open
