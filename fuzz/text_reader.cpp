@@ -1,8 +1,8 @@
 // Any bytes as the text of from-text, with long lines refused and broken, what no glyph
-// shows refused and passed over, and with a long text in parts: the reader never fails but by saying where, what it reads is a
-// document, and the document written out as to-text writes it reads back the same.
-// Text that needed no mending (no byte-order mark, CR, Ё or broken line) comes back
-// byte for byte, with a line end after its last line.
+// shows refused and passed over, and with a long text in parts: the reader never fails but by
+// saying where, what it reads is a document, and the document written out as to-text writes it
+// reads back the same. Text that needed no mending (no byte-order mark, CR, Ё or broken line) comes
+// back byte for byte, with a line end after its last line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

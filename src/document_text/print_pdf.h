@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "document_text/printer_text.h"
 #include "platform/printer/printed_pdf.h"
 #include "platform/printer/printer_interpreter.h"
-#include "document_text/printer_text.h"
 
 class PrintPdf {
  public:

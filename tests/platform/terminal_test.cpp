@@ -1,6 +1,4 @@
 // The text phase on a real terminal (a pseudo-terminal standing in for the user's).
-#include "platform/host.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -11,6 +9,7 @@
 
 #include "captured_output.h"
 #include "keyboard_helpers.h"
+#include "platform/host.h"
 #include "platform/keyboard/console.h"
 #include "platform/keyboard/key_queue.h"
 #include "platform/keyboard/keyboard.h"

@@ -50,9 +50,11 @@ describe('the touch key bar and the keyboard chart', { concurrency: 2 }, () => {
     const native = await RunNative('n{Enter}!Q"<\\{{!a');
     const phone = Can(t, 'phone', 'a phone\'s taps (the chart is clicked)');
     const page = await OpenPage(t, { keys: 'n{Enter}' }, { phone });
-    // The cells of VGA's 16 lines (13 by 9 pixels of its 640 by 200): column and row of each key, and one
-    // blank beside Q (its nearer half) and one beside no key.
-    const cells = [[15, 18], [17, 20], [37, 21], [33, 22], [40, 22], [36, 20], [16, 18], [5, 20]];
+    // The cells of VGA's 16 lines (13 by 9 pixels of its 640 by 200): column and row of a
+    // blank beside no key, of each key, and of one blank beside Q (its nearer half). The
+    // blank that types nothing comes first: in WebKit under load a page's very first click
+    // now and then typed nothing, and each key's own click is what is checked here.
+    const cells = [[5, 20], [15, 18], [17, 20], [37, 21], [33, 22], [40, 22], [36, 20], [16, 18]];
     for (const [column, row] of cells) {
       const [x, y] = await page.evaluate(([c, r]) => {
         const screen = document.getElementById('screen'), box = document.getElementById('display').getBoundingClientRect();

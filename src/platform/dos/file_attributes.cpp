@@ -1,11 +1,11 @@
-#include "platform/host.h"
-
 #include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include "platform/host.h"
 
 namespace {
 

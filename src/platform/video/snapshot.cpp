@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/video/framebuffer.h"
 #include "platform/host.h"
+#include "platform/video/framebuffer.h"
 #include "platform/video/video.h"
 
 namespace {

@@ -217,10 +217,15 @@ class WebKitPage {
     }
   }
 
+  // A wait goes on across a load of the page's own (a reload it starts itself): the
+  // script that the old document was running when it went is asked again of the new.
   async waitFor(fn, arg, timeout) {
     const end = Date.now() + timeout;
     for (;;) {
-      const value = await this.evaluate(fn, arg);
+      const value = await this.evaluate(fn, arg).catch((error) => {
+        if (error.code === 'no such frame' && Date.now() < end) return false;
+        throw error;
+      });
       if (value) return value;
       if (Date.now() > end) throw new Error(`waited ${timeout} ms for ${fn}`);
       await Sleep(20);
