@@ -58,17 +58,21 @@ class Session {
 
   // `layout` is the display's keyboard, `locale` the environment of a language's locale,
   // or none.
+  // A MiniBrowser that does not come up in time (seen on a busy machine: no answer to
+  // the new session) is started again, once, on a display of its own.
   static async start(binary, { layout, locale, home }) {
-    const session = new Session();
-    session.display = await StartXDisplay(layout);
-    try {
-      await session.begin(binary, { locale, home });
-    } catch (error) {
-      session.driver?.kill();
-      await session.display.stop();
-      throw error;
+    for (let tries = 1; ; tries++) {
+      const session = new Session();
+      session.display = await StartXDisplay(layout);
+      try {
+        await session.begin(binary, { locale, home });
+        return session;
+      } catch (error) {
+        session.driver?.kill();
+        await session.display.stop();
+        if (tries === 2) throw error;
+      }
     }
-    return session;
   }
 
   // The driver, and its session with a MiniBrowser on the display.
@@ -92,12 +96,20 @@ class Session {
   }
 
   async send(method, path, body) {
-    // No command waits for ever: a page that does not answer fails its test.
-    const response = await fetch(this.base + path, { method, headers: { 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body), signal: AbortSignal.timeout(30000) });
-    const { value } = await response.json();
-    if (value && value.error) throw new WebDriverError(value);
-    return value;
+    // No command waits for ever: a page that does not answer fails its test. The timer is
+    // the driver's own: under Node 18 an AbortSignal.timeout() was seen not to fire, and
+    // a command then waited for undici's own 300 s.
+    const timeout = new AbortController();
+    const timer = setTimeout(() => timeout.abort(new DOMException(`no answer to ${method} ${path}`, 'TimeoutError')), 30000);
+    try {
+      const response = await fetch(this.base + path, { method, headers: { 'content-type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body), signal: timeout.signal });
+      const { value } = await response.json();
+      if (value && value.error) throw new WebDriverError(value);
+      return value;
+    } finally {
+      clearTimeout(timer);
+    }
   }
 
   // A command of the session on `window`, in turn.
