@@ -67,7 +67,7 @@ int OutputFolders::Open(const std::string& directory, const std::string& path, s
     auto it = std::ranges::find(opened_, folder, &Folder::Path);
     if (it != opened_.end()) {
       std::rotate(it, it + 1, opened_.end());  // the current one, kept open at a Settle
-      return opened_.back().Fd;
+      return opened_.back().Held.Fd;
     }
   }
   Opened opened = Top(directory, path, make);
@@ -98,15 +98,15 @@ int OutputFolders::Open(const std::string& directory, const std::string& path, s
   if (opened.Fd == top_.Fd) opened.Fd = ::fcntl(top_.Fd, F_DUPFD_CLOEXEC, 0);
   if (opened_.size() >= MostHeldOpen) {
     Flush(opened_.front());
-    ::close(opened_.front().Fd);
+    ::close(opened_.front().Held.Fd);
     opened_.erase(opened_.begin());
   }
-  opened_.push_back({folder, opened.Fd, opened.Flushable});
+  opened_.push_back({folder, opened});
   return opened.Fd;
 }
 
 void OutputFolders::Flush(const Folder& folder) {
-  if (folder.Flushable && !FlushFolder(folder.Fd) && failure_.empty())
+  if (folder.Held.Flushable && !FlushFolder(folder.Held.Fd) && failure_.empty())
     failure_ = "the folder of its output cannot be flushed to disk: " + SystemReason();
 }
 
@@ -118,6 +118,6 @@ std::string OutputFolders::Settle() {
 
 void OutputFolders::CloseAll(bool keepCurrent) {
   std::size_t keep = keepCurrent && !opened_.empty() ? 1 : 0;
-  for (std::size_t k = 0; k + keep < opened_.size(); ++k) ::close(opened_[k].Fd);
+  for (std::size_t k = 0; k + keep < opened_.size(); ++k) ::close(opened_[k].Held.Fd);
   opened_.erase(opened_.begin(), opened_.end() - static_cast<std::ptrdiff_t>(keep));
 }

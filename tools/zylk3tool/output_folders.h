@@ -31,8 +31,7 @@ class OutputFolders {
  private:
   struct Folder {
     std::string Path;  // as the outputs name it: DIR/...
-    int Fd;
-    bool Flushable;
+    Opened Held;
   };
   Opened Top(const std::string& directory, const std::string& path, bool make);
   void Flush(const Folder& folder);
