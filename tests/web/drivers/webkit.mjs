@@ -1,8 +1,8 @@
 // WebKitGTK, the engine of Safari and of every browser on an iPhone or iPad: its
 // MiniBrowser driven by WebKitWebDriver through plain W3C WebDriver over HTTP, on an X
 // display of the tests' own. Each page of its own storage is a session of its own (one
-// driver, one MiniBrowser, one display, so that no other test's window takes its focus):
-// the driver holds one session at a time.
+// driver, one MiniBrowser, one display, so that tests running side by side share no
+// window system): the driver holds one session at a time.
 import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readdir, readFile, rm, stat } from 'node:fs/promises';
 import { createServer } from 'node:net';
@@ -57,9 +57,8 @@ class Session {
   window = null;
 
   // `layout` is the display's keyboard, `locale` the environment of a language's locale,
-  // or none.
-  // A MiniBrowser that does not come up in time (seen on a busy machine: no answer to
-  // the new session) is started again, once, on a display of its own.
+  // or none. A MiniBrowser that does not come up in time (seen on a busy machine: no
+  // answer to the new session) is started again, once, on a display of its own.
   static async start(binary, { layout, locale, home }) {
     for (let tries = 1; ; tries++) {
       const session = new Session();
